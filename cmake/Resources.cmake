@@ -14,16 +14,24 @@ function(tivok_generate_resources name)
     DEPENDS ${GEN_TOOL} ${GEN_DEPENDS}
     COMMENT "Generating ${name} resources"
     VERBATIM)
-  set_property(GLOBAL APPEND PROPERTY TIVOK_RES_STAMPS "${stamp}")
+  # Custom command outputs are only visible in their own directory, so each generator
+  # gets a target here and the resource target depends on the targets.
+  add_custom_target(tivok_res_${name} DEPENDS "${stamp}")
+  add_dependencies(tivok_res_${name} tivok_res_copy)
+  set_property(GLOBAL APPEND PROPERTY TIVOK_RES_GENERATORS tivok_res_${name})
 endfunction()
 
-function(tivok_finish_resources)
-  get_property(stamps GLOBAL PROPERTY TIVOK_RES_STAMPS)
+# The copy target must exist before the generators are declared.
+macro(tivok_begin_resources)
   add_custom_target(tivok_res_copy
     COMMAND ${CMAKE_COMMAND} -E make_directory "${TIVOK_RES_OUT}"
     COMMAND ${CMAKE_COMMAND} -E copy_directory "${CMAKE_SOURCE_DIR}/res" "${TIVOK_RES_OUT}"
     COMMENT "Copying res/ into the build"
     VERBATIM)
-  add_custom_target(tivok_res ALL DEPENDS ${stamps})
-  add_dependencies(tivok_res tivok_res_copy)
+endmacro()
+
+function(tivok_finish_resources)
+  get_property(generators GLOBAL PROPERTY TIVOK_RES_GENERATORS)
+  add_custom_target(tivok_res ALL)
+  add_dependencies(tivok_res tivok_res_copy ${generators})
 endfunction()
