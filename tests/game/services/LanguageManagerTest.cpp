@@ -1,0 +1,102 @@
+#include "game/services/LanguageManager.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/platform/Device.h"
+#include "engine/platform/FileUtils.h"
+
+namespace {
+
+// Resources from a small fixture tree: English and Portuguese texts, a Japanese file whose root
+// is not an array, no Russian file; images a.png, b.png in English and a.png in Portuguese.
+class LanguageManagerTest : public testing::Test {
+protected:
+    void SetUp() override {
+        engine::FileUtils::destroyInstance();
+        engine::FileUtils::getInstance().setResourceRoot(TIVOK_FIXTURES_DIR "/language");
+        engine::FileUtils::getInstance().addSearchPath("res");
+    }
+    void TearDown() override {
+        engine::Device::setLanguageOverride("");
+        engine::FileUtils::destroyInstance();
+    }
+    LanguageManager* start(const char* device) {
+        engine::Device::setLanguageOverride(device);
+        LanguageManager::getInstance()->init();
+        return LanguageManager::getInstance();
+    }
+};
+
+TEST_F(LanguageManagerTest, DeviceLanguageWithoutTextFileFallsBackToEnglish) {
+    LanguageManager* lm = start("ru");
+    EXPECT_EQ(lm->getLanguage(), "en");
+    EXPECT_EQ(lm->getText("BEST"), "BEST (en)");
+    EXPECT_EQ(lm->getImgPath("a.png"), "lang/res/en/a.png");
+}
+
+TEST_F(LanguageManagerTest, ImagesFallBackToEnglishOneByOne) {
+    LanguageManager* lm = start("pt");
+    EXPECT_EQ(lm->getImgPath("a.png"), "lang/res/pt/a.png");
+    EXPECT_EQ(lm->getImgPath("b.png"), "lang/res/en/b.png");
+    // The English path is answered even when no such image exists at all.
+    EXPECT_EQ(lm->getImgPath("missing.png"), "lang/res/en/missing.png");
+}
+
+TEST_F(LanguageManagerTest, TextsOfALanguageFile) {
+    LanguageManager* lm = start("pt");
+    EXPECT_EQ(lm->getText("BEST"), "MELHOR") << "the first of two entries with a key wins";
+    EXPECT_EQ(lm->getText("BEST %d", 42), "MELHOR 42");
+    EXPECT_EQ(lm->getText("x %d00%%", 2), "x 200 %");
+    EXPECT_EQ(lm->getText("SHOP"), "LOJA");
+    // Entries without string key and content are skipped.
+    EXPECT_EQ(lm->getText("OK"), "OK");
+    EXPECT_EQ(lm->getText("NO"), "NO");
+    // A key without translation is itself the format.
+    EXPECT_EQ(lm->getText("Need %d more coins", 15), "Need 15 more coins");
+    EXPECT_EQ(lm->getText("100%% free"), "100% free");
+}
+
+TEST_F(LanguageManagerTest, TranslationWithOtherPlaceholdersShowsTheKey) {
+    LanguageManager* lm = start("pt");
+    // "MAIS %s" would read a string where the caller passes an int; "%02d:%02d" one argument short.
+    EXPECT_EQ(lm->getText("%d MORE TO GET", 3), "3 MORE TO GET");
+    EXPECT_EQ(lm->getText("Next Free %02d:%02d:%02d", 1, 2, 3), "Next Free 01:02:03");
+    // The other entries of the same file still load.
+    EXPECT_EQ(lm->getText("BEST %d", 7), "MELHOR 7");
+}
+
+TEST_F(LanguageManagerTest, FileWhoseRootIsNotAnArrayLeavesEnglishTexts) {
+    LanguageManager* lm = start("ja");
+    EXPECT_EQ(lm->getLanguage(), "ja");
+    EXPECT_EQ(lm->getText("BEST"), "BEST");
+    EXPECT_EQ(lm->getImgPath("a.png"), "lang/res/en/a.png");
+}
+
+TEST(LanguageManagerText, BrokenTextsLeaveNoEntries) {
+    LanguageManager* lm = LanguageManager::getInstance();
+    for (const char* text : {"", "[", "{}", "42", "[{\"key\":\"BEST\",\"content\":\"X\"}", "\xff\xfe"}) {
+        EXPECT_EQ(lm->loadTextMapFromText(text), 0u) << text;
+    }
+    // Deep nesting is refused without running out of stack.
+    std::string deep(100000, '[');
+    EXPECT_EQ(lm->loadTextMapFromText(deep), 0u);
+    EXPECT_EQ(lm->getText("BEST"), "BEST");
+}
+
+// Every shipped translation must survive the placeholder check, or the English text would show.
+TEST(LanguageManagerText, ShippedLanguageFilesKeepEveryEntry) {
+    for (const char* code : {"en", "ja", "pt", "ru", "es", "tr"}) {
+        std::string path = std::string(TIVOK_SOURCE_DIR) + "/res/lang/" + code + "_text.json";
+        auto text = engine::FileUtils::readWholeFile(path, 4u << 20);
+        ASSERT_TRUE(text.has_value()) << path;
+        size_t elements = 0;
+        for (size_t at = text->find("\"key\""); at != std::string::npos; at = text->find("\"key\"", at + 1)) {
+            ++elements;
+        }
+        EXPECT_EQ(LanguageManager::getInstance()->loadTextMapFromText(*text), elements) << code;
+    }
+}
+
+}  // namespace
