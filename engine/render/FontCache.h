@@ -1,0 +1,74 @@
+#pragma once
+// TrueType fonts by file name and pixel size, opened once through SDL2_ttf. A character that the
+// font lacks is taken from the fallback font (by default "lang/tivok_cjk.ttf"); a font that cannot
+// be opened logs one line and draws nothing. Text is measured and rendered in design points
+// (one point = one canvas pixel).
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Types.h"
+
+namespace engine {
+
+struct FontMetrics {
+    float ascent = 0.0f;      // above the baseline
+    float descent = 0.0f;     // below the baseline (positive)
+    float lineHeight = 0.0f;  // baseline to baseline
+};
+
+// A piece of text rendered in one colour: coverage in the alpha channel, the colour in RGB.
+struct TextImage {
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> rgba;
+};
+
+class FontCache {
+public:
+    static FontCache* getInstance();
+    // Closes every font (tests start afresh).
+    static void destroyInstance();
+    ~FontCache();
+
+    void setFallbackFont(const std::string& fontFile) { _fallbackFont = fontFile; }
+    const std::string& getFallbackFont() const { return _fallbackFont; }
+    // Maps a font name to a file path ("" when missing). Empty: FileUtils' resolution.
+    using Resolver = std::function<std::string(const std::string& name)>;
+    void setResolver(Resolver resolver);
+
+    bool isFontAvailable(const std::string& fontFile, float size);
+    FontMetrics getMetrics(const std::string& fontFile, float size);
+    // Advance width of one line of UTF-8 text (no line breaks).
+    float measureLine(const std::string& fontFile, float size, std::string_view utf8, bool bold,
+                      int outline = 0);
+    // One line of text; `outline` > 0 renders the outline pass of that width instead of the fill.
+    // The image is `lineHeight` high (plus the outline on both sides); empty when nothing draws.
+    TextImage renderLine(const std::string& fontFile, float size, std::string_view utf8, bool bold,
+                         const Color4B& color, int outline = 0);
+
+    struct Font;  // an open font at one size and style (private to the cache)
+
+private:
+    FontCache() = default;
+    Font* open(const std::string& fontFile, int pixelSize, bool bold, int outline);
+    // Splits text into runs that the main font or the fallback draws.
+    struct Run {
+        std::string text;
+        bool fallback = false;
+    };
+    std::vector<Run> splitRuns(Font* main, Font* fallback, std::string_view utf8) const;
+
+    std::string _fallbackFont = "lang/tivok_cjk.ttf";
+    Resolver _resolver;
+    std::map<std::string, std::unique_ptr<Font>> _fonts;
+    std::set<std::string> _reportedMissing;
+};
+
+}  // namespace engine

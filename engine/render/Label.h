@@ -1,0 +1,109 @@
+#pragma once
+// Text drawn from a TrueType font ("lang/tivok_01.ttf", with the cache's fallback font for
+// characters it lacks). Lines break at "\n" and, with a fixed width, between words (and between
+// CJK characters). The content size follows the text (the dimensions when they are set; a
+// dimension of 0 follows the text on that axis) and is right as soon as the text or style is set;
+// the pixels are rendered into a texture at the next draw after a change. Anchor (0.5, 0.5).
+// The text colour is multiplied by the node's displayed colour and opacity.
+
+#include <string>
+
+#include "engine/core/Node.h"
+#include "engine/core/RefPtr.h"
+#include "engine/render/Texture2D.h"
+
+namespace engine {
+
+enum class TextHAlignment { LEFT, CENTER, RIGHT };
+enum class TextVAlignment { TOP, CENTER, BOTTOM };
+
+class Label : public Node {
+public:
+    static constexpr const char* kDefaultFont = "lang/tivok_01.ttf";
+
+    static Label* create();
+    static Label* createWithTTF(const std::string& text, const std::string& fontFile, float fontSize,
+                                const Size& dimensions = Size::ZERO,
+                                TextHAlignment hAlignment = TextHAlignment::LEFT,
+                                TextVAlignment vAlignment = TextVAlignment::TOP);
+
+    bool init() override;
+    bool initWithTTF(const std::string& text, const std::string& fontFile, float fontSize, const Size& dimensions,
+                     TextHAlignment hAlignment, TextVAlignment vAlignment);
+
+    void setString(const std::string& text);
+    const std::string& getString() const { return _text; }
+    void setFontFile(const std::string& fontFile);
+    const std::string& getFontFile() const { return _fontFile; }
+    void setFontSize(float size);
+    float getFontSize() const { return _fontSize; }
+
+    void setTextColor(const Color4B& color);
+    const Color4B& getTextColor() const { return _textColor; }
+    // Outline of `width` pixels around each glyph (the content grows by it on every side).
+    void enableOutline(const Color4B& color, int width = 1);
+    // A copy of the text in `color` behind it, moved by `offset` (x right, y up); blur is accepted
+    // for compatibility and a positive one softens the copy.
+    void enableShadow(const Color4B& color = Color4B(0, 0, 0, 255), const Size& offset = Size(2, -2),
+                      int blurRadius = 0);
+    void enableBold();
+    // Turns off the outline, shadow and bold.
+    void disableEffect();
+    bool isBold() const { return _bold; }
+    int getOutlineSize() const { return _outlineWidth; }
+
+    // A width > 0 wraps lines inside it; a height > 0 fixes the height (text aligned inside).
+    void setDimensions(float width, float height);
+    Size getDimensions() const { return _dimensions; }
+    void setWidth(float width) { setDimensions(width, _dimensions.height); }
+    void setHorizontalAlignment(TextHAlignment alignment);
+    void setVerticalAlignment(TextVAlignment alignment);
+    void setAlignment(TextHAlignment h, TextVAlignment v);
+    TextHAlignment getHorizontalAlignment() const { return _hAlign; }
+    TextVAlignment getVerticalAlignment() const { return _vAlign; }
+    // Extra points between lines (may be negative).
+    void setLineSpacing(float spacing);
+
+    int getStringNumLines() const { return static_cast<int>(_lines.size()); }
+    float getLineHeight() const { return _lineHeight; }
+    // The rendered text (made now if it is out of date); null when nothing draws.
+    Texture2D* getTexture();
+
+    void draw(Renderer* renderer, const AffineTransform& nodeToWorld) override;
+
+    Label();
+
+private:
+    void relayout();
+    void renderTexture();
+    std::vector<std::string> breakLines() const;
+
+    std::string _text;
+    std::string _fontFile = kDefaultFont;
+    float _fontSize = 24.0f;
+    Size _dimensions;
+    TextHAlignment _hAlign = TextHAlignment::LEFT;
+    TextVAlignment _vAlign = TextVAlignment::TOP;
+    float _lineSpacing = 0.0f;
+    Color4B _textColor = Color4B::WHITE;
+    bool _bold = false;
+    int _outlineWidth = 0;
+    Color4B _outlineColor = Color4B::WHITE;
+    bool _shadow = false;
+    Color4B _shadowColor = Color4B::BLACK;
+    Size _shadowOffset{2, -2};
+    int _shadowBlur = 0;
+
+    // Laid out by relayout(): lines and their widths, the line height and ascent.
+    std::vector<std::string> _lines;
+    std::vector<float> _lineWidths;
+    float _lineHeight = 0.0f;
+    float _textWidth = 0.0f;
+    float _textHeight = 0.0f;
+
+    RefPtr<Texture2D> _texture;
+    Rect _textureRect;  // where the texture sits in node space (it may spill outside for the shadow)
+    bool _textureDirty = true;
+};
+
+}  // namespace engine

@@ -1,0 +1,52 @@
+#pragma once
+// Loads each image once by its resource name and keeps it. Names resolve through FileUtils (or a
+// resolver a test installs). A missing or unreadable image answers the shared placeholder (a
+// magenta and black checker) and logs one line per name.
+
+#include <functional>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "engine/core/RefPtr.h"
+#include "engine/render/Texture2D.h"
+
+namespace engine {
+
+class TextureCache {
+public:
+    static TextureCache* getInstance();
+    // Drops every texture and the resolver (tests start afresh).
+    static void destroyInstance();
+
+    // The texture for a name (never null: the placeholder when the image is missing).
+    Texture2D* addImage(const std::string& path);
+    // Loaded and real (not the placeholder).
+    bool isImageAvailable(const std::string& path);
+    // A texture already in the cache, or null.
+    Texture2D* getTextureForKey(const std::string& path) const;
+    // Puts a texture under a name (generated images, tests).
+    void addTexture(const std::string& key, Texture2D* texture);
+    void removeTextureForKey(const std::string& key);
+    void removeAllTextures();
+
+    // Maps a resource name to a file path ("" when missing). Empty: FileUtils' resolution.
+    using Resolver = std::function<std::string(const std::string& name)>;
+    void setResolver(Resolver resolver) { _resolver = std::move(resolver); }
+
+    // The shared checker drawn for missing images (32 x 32 pixels).
+    static Texture2D* getPlaceholder();
+
+    // Decodes an image file in memory (PNG and the other SDL_image formats); null when it cannot.
+    static Texture2D* decodeImage(const std::string& name, const void* data, size_t size);
+
+private:
+    TextureCache() = default;
+    Texture2D* load(const std::string& path);
+
+    std::unordered_map<std::string, RefPtr<Texture2D>> _textures;
+    std::unordered_set<std::string> _reportedMissing;
+    Resolver _resolver;
+};
+
+}  // namespace engine
