@@ -12,6 +12,9 @@
 //   onPurchaseResult        -> Purchase::setJsonStr(purchaseJson), then
 //                              BillingManager::onPurchaseResult(code, message, purchase)
 //   restoreBattleStatus     -> BattleStatusManager::restoreBattleStatus()
+// The bodies live in NativeCallbacks.cpp beside this header. Until the managers exist they are
+// interim stand-ins (no effect, no restore); the player-state and monetization side owns that one
+// file and replaces each body with its forward as the managers land.
 
 #include <string>
 

@@ -1,0 +1,125 @@
+#include "engine/audio/SdlMixerBackend.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <cmath>
+
+namespace engine {
+
+namespace {
+
+constexpr int FREQUENCY = 44100;
+constexpr int OUTPUT_CHANNELS = 2;
+constexpr int CHUNK_SIZE = 1024;
+
+Uint8 side(float away) {
+    return static_cast<Uint8>(std::lround(255.0f * (1.0f - away)));
+}
+
+}  // namespace
+
+SdlMixerBackend::SdlMixerBackend() {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "audio: no sound device (%s); effects are silent",
+                    SDL_GetError());
+        return;
+    }
+    subsystem_ = true;
+    mixerInit_ = (Mix_Init(MIX_INIT_MP3) & MIX_INIT_MP3) != 0;
+    if (Mix_OpenAudio(FREQUENCY, MIX_DEFAULT_FORMAT, OUTPUT_CHANNELS, CHUNK_SIZE) != 0) {
+        SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "audio: no sound device (%s); effects are silent",
+                    Mix_GetError());
+        end();
+        return;
+    }
+    open_ = true;
+    Mix_AllocateChannels(CHANNELS);
+    if (!mixerInit_ || Mix_HasChunkDecoder("MP3") == SDL_FALSE) {
+        SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "audio: this SDL2_mixer cannot decode mp3 files");
+    }
+}
+
+SdlMixerBackend::~SdlMixerBackend() {
+    end();
+}
+
+bool SdlMixerBackend::preload(const std::string& fullPath) {
+    if (!open_) return false;
+    EffectRequest request;
+    request.path = fullPath;
+    request.fullPath = fullPath;
+    return chunkFor(request) != nullptr;
+}
+
+bool SdlMixerBackend::play(const EffectRequest& request) {
+    if (!open_) return false;
+    Mix_Chunk* chunk = chunkFor(request);
+    if (chunk == nullptr) return false;
+    int channel = pickChannel();
+    if (channel < 0) return false;
+    // Volume and panning go on the channel before it starts, so no sample sounds at the
+    // previous effect's settings. Panning at the centre removes the channel's panning effect.
+    Mix_HaltChannel(channel);
+    Mix_Volume(channel, static_cast<int>(std::lround(request.gain * MIX_MAX_VOLUME)));
+    Mix_SetPanning(channel, request.pan > 0 ? side(request.pan) : 255,
+                   request.pan < 0 ? side(-request.pan) : 255);
+    return Mix_PlayChannel(channel, chunk, request.loop ? -1 : 0) >= 0;
+}
+
+void SdlMixerBackend::pauseAll() {
+    if (open_) Mix_Pause(-1);
+}
+
+void SdlMixerBackend::resumeAll() {
+    if (open_) Mix_Resume(-1);
+}
+
+void SdlMixerBackend::end() {
+    if (open_) {
+        Mix_HaltChannel(-1);
+        for (auto& [path, chunk] : chunks_) {
+            if (chunk != nullptr) Mix_FreeChunk(chunk);
+        }
+        Mix_CloseAudio();
+        open_ = false;
+    }
+    chunks_.clear();
+    if (mixerInit_) {
+        Mix_Quit();
+        mixerInit_ = false;
+    }
+    if (subsystem_) {
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        subsystem_ = false;
+    }
+}
+
+Mix_Chunk* SdlMixerBackend::chunkFor(const EffectRequest& request) {
+    const std::string& key = request.fullPath.empty() ? request.path : request.fullPath;
+    if (auto it = chunks_.find(key); it != chunks_.end()) return it->second;
+    Mix_Chunk* chunk = nullptr;
+    if (request.fullPath.empty()) {
+        SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "audio: no sound file %s", request.path.c_str());
+    } else {
+        SDL_RWops* file = SDL_RWFromFile(request.fullPath.c_str(), "rb");
+        chunk = file != nullptr ? Mix_LoadWAV_RW(file, 1) : nullptr;
+        if (chunk == nullptr) {
+            SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "audio: cannot load %s (%s)", request.fullPath.c_str(),
+                        Mix_GetError());
+        }
+    }
+    chunks_.emplace(key, chunk);
+    return chunk;
+}
+
+// Only this thread starts effects, so a channel seen idle stays idle until we use it.
+int SdlMixerBackend::pickChannel() const {
+    int channels = Mix_AllocateChannels(-1);
+    for (int i = 0; i < channels; ++i) {
+        if (Mix_Playing(i) == 0) return i;
+    }
+    return Mix_GroupOldest(-1);
+}
+
+}  // namespace engine

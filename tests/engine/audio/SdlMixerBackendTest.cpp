@@ -1,0 +1,217 @@
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_mixer.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "engine/audio/AudioEngine.h"
+#include "engine/audio/SdlMixerBackend.h"
+
+namespace engine {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Every effect the game plays; each must be generated into the built resources.
+const char* const SOUNDS[] = {
+    "fangkuai",
+    "hezibaoza",
+    "huodeqiu",
+    "jinbi",
+    "faqiu",
+    "shengji",
+    "siwang",
+    "warning",
+    "daoju_chuizi",
+    "daoju_houtui",
+    "gift",
+    "giftOpen",
+    "giftClick",
+    "zhuanpan_chuxian",
+    "zhuanpan_chang",
+    "zhuanpan_zhizhen",
+    "zhuanpan_jiangli",
+    "getgold",
+    "buySuccess",
+    "applause",
+    "anniuyin",
+    "loginTips",
+    "cardlotterycount",
+    "cardlotterystop",
+    "yin-6",
+};
+
+std::string soundPath(const std::string& name) {
+    return std::string(TIVOK_RES_DIR) + "/music/" + name + ".mp3";
+}
+
+// Collects SDL's log lines for the life of the object.
+class LogCapture {
+  public:
+    LogCapture() {
+        SDL_LogGetOutputFunction(&previous_, &previousData_);
+        SDL_LogSetOutputFunction(&LogCapture::write, this);
+    }
+    ~LogCapture() { SDL_LogSetOutputFunction(previous_, previousData_); }
+
+    int linesMentioning(const std::string& text) const {
+        int n = 0;
+        for (const std::string& line : lines_) n += line.find(text) != std::string::npos ? 1 : 0;
+        return n;
+    }
+
+  private:
+    static void write(void* self, int, SDL_LogPriority, const char* message) {
+        static_cast<LogCapture*>(self)->lines_.emplace_back(message);
+    }
+
+    SDL_LogOutputFunction previous_ = nullptr;
+    void* previousData_ = nullptr;
+    std::vector<std::string> lines_;
+};
+
+class SdlMixerBackendTest : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() { setenv("SDL_AUDIODRIVER", "dummy", 0); }
+
+    static EffectRequest request(const std::string& fullPath, bool loop = false, float gain = 1.0f) {
+        EffectRequest r;
+        r.path = fullPath;
+        r.fullPath = fullPath;
+        r.loop = loop;
+        r.gain = gain;
+        return r;
+    }
+
+    // The channels SDL2_mixer is playing right now.
+    static std::vector<int> playingChannels() {
+        std::vector<int> out;
+        for (int i = 0; i < Mix_AllocateChannels(-1); ++i) {
+            if (Mix_Playing(i) != 0) out.push_back(i);
+        }
+        return out;
+    }
+};
+
+#define REQUIRE_DEVICE(backend) \
+    if (!(backend).isOpen()) GTEST_SKIP() << "no audio device opened, not even the dummy one"
+
+TEST_F(SdlMixerBackendTest, OpensTheDummyDeviceOrFallsBackToSilence) {
+    SdlMixerBackend backend;
+    if (!backend.isOpen()) {
+        EXPECT_FALSE(backend.play(request(soundPath("fangkuai"))));
+        backend.pauseAll();
+        backend.resumeAll();
+        backend.end();
+        return;
+    }
+    int frequency = 0;
+    Uint16 format = 0;
+    int channels = 0;
+    EXPECT_NE(Mix_QuerySpec(&frequency, &format, &channels), 0);
+    EXPECT_GE(Mix_AllocateChannels(-1), 16);
+    EXPECT_EQ(Mix_HasChunkDecoder("MP3"), SDL_TRUE) << "this SDL2_mixer cannot decode mp3";
+}
+
+TEST_F(SdlMixerBackendTest, MissingOrBrokenFilesAreSilentAndLoggedOnce) {
+    fs::path broken = fs::temp_directory_path() / "tivok_audio_broken.mp3";
+    std::ofstream(broken) << "this is not an mp3 file";
+
+    LogCapture log;
+    SdlMixerBackend backend;
+    REQUIRE_DEVICE(backend);
+    EffectRequest unresolved;
+    unresolved.path = "music/unresolved.mp3";
+    const EffectRequest cases[] = {request("music/no_such_sound.mp3"), unresolved, request(broken.string())};
+    for (const EffectRequest& r : cases) {
+        EXPECT_FALSE(backend.play(r)) << r.path;
+        EXPECT_FALSE(backend.play(r)) << r.path;
+        EXPECT_EQ(log.linesMentioning(r.path), 1) << r.path;
+    }
+    EXPECT_TRUE(playingChannels().empty());
+    fs::remove(broken);
+}
+
+TEST_F(SdlMixerBackendTest, PlaysAtTheGivenVolumeAndPausesResumesAndEnds) {
+    SdlMixerBackend backend;
+    REQUIRE_DEVICE(backend);
+    // Looped, so the effect is still sounding whatever the dummy device's pace.
+    ASSERT_TRUE(backend.play(request(soundPath("zhuanpan_chang"), true, 0.5f)));
+    auto playing = playingChannels();
+    ASSERT_EQ(playing.size(), 1u);
+    EXPECT_EQ(Mix_Volume(playing[0], -1), MIX_MAX_VOLUME / 2);
+
+    backend.pauseAll();
+    EXPECT_EQ(Mix_Paused(playing[0]), 1);
+    backend.resumeAll();
+    EXPECT_EQ(Mix_Paused(playing[0]), 0);
+    EXPECT_EQ(Mix_Playing(playing[0]), 1);
+
+    backend.end();
+    EXPECT_FALSE(backend.isOpen());
+    EXPECT_EQ(Mix_QuerySpec(nullptr, nullptr, nullptr), 0);
+    EXPECT_FALSE(backend.play(request(soundPath("zhuanpan_chang"))));
+    backend.end();
+}
+
+TEST_F(SdlMixerBackendTest, ManyEffectsOverlapAndTheOldestMakesWayWhenAllChannelsAreBusy) {
+    SdlMixerBackend backend;
+    REQUIRE_DEVICE(backend);
+    for (int i = 0; i < SdlMixerBackend::CHANNELS + 8; ++i) {
+        ASSERT_TRUE(backend.play(request(soundPath("applause"), true))) << i;
+    }
+    EXPECT_EQ(playingChannels().size(), static_cast<size_t>(SdlMixerBackend::CHANNELS));
+}
+
+TEST_F(SdlMixerBackendTest, TheSharedEngineResolvesGamePathsToFiles) {
+    AudioEngine audio;
+    audio.setBackend(std::make_shared<SdlMixerBackend>());
+    if (!dynamic_cast<SdlMixerBackend&>(audio.backend()).isOpen()) GTEST_SKIP() << "no audio device";
+    EXPECT_EQ(audio.playEffect("music/fangkuai.mp3"), AudioEngine::INVALID_AUDIO_ID);
+    audio.setPathResolver([](const std::string& path) { return std::string(TIVOK_RES_DIR) + "/" + path; });
+    EXPECT_NE(audio.playEffect("music/fangkuai.mp3", false, 1.0f, 0.3f, 0.5f), AudioEngine::INVALID_AUDIO_ID);
+    audio.end();
+}
+
+TEST(GeneratedSoundsTest, EveryEffectIsAnMp3File) {
+    for (const char* name : SOUNDS) {
+        std::ifstream file(soundPath(name), std::ios::binary);
+        ASSERT_TRUE(file) << soundPath(name);
+        unsigned char head[2] = {};
+        file.read(reinterpret_cast<char*>(head), 2);
+        // An MPEG audio frame starts with eleven set bits.
+        EXPECT_TRUE(head[0] == 0xFF && (head[1] & 0xE0) == 0xE0) << name;
+    }
+}
+
+TEST_F(SdlMixerBackendTest, EveryGeneratedEffectDecodesToAShortAudibleSound) {
+    SdlMixerBackend backend;
+    REQUIRE_DEVICE(backend);
+    int frequency = 0;
+    Uint16 format = 0;
+    int channels = 0;
+    ASSERT_NE(Mix_QuerySpec(&frequency, &format, &channels), 0);
+    ASSERT_EQ(format, AUDIO_S16SYS);
+    for (const char* name : SOUNDS) {
+        EXPECT_TRUE(backend.preload(soundPath(name))) << name;
+        Mix_Chunk* chunk = Mix_LoadWAV(soundPath(name).c_str());
+        ASSERT_NE(chunk, nullptr) << name << ": " << Mix_GetError();
+        size_t frames = chunk->alen / (sizeof(Sint16) * static_cast<size_t>(channels));
+        double seconds = static_cast<double>(frames) / frequency;
+        EXPECT_GE(seconds, 0.05) << name;
+        EXPECT_LE(seconds, 2.1) << name;
+        const auto* samples = reinterpret_cast<const Sint16*>(chunk->abuf);
+        int peak = 0;
+        for (size_t i = 0; i < chunk->alen / sizeof(Sint16); ++i)
+            peak = std::max(peak, std::abs(int{samples[i]}));
+        EXPECT_GT(peak, 32767 / 4) << name << " is nearly silent";
+        Mix_FreeChunk(chunk);
+    }
+}
+
+}  // namespace
+}  // namespace engine
