@@ -1,0 +1,218 @@
+#include "desktop/Session.h"
+
+#include <cstdio>
+#include <filesystem>
+
+#include "desktop/Autoplayer.h"
+#include "desktop/Display.h"
+#include "engine/core/AppInit.h"
+#include "engine/core/Application.h"
+#include "engine/core/Director.h"
+#include "engine/core/EventDispatcher.h"
+#include "engine/core/Scheduler.h"
+#include "engine/host/JniHelper.h"
+#include "engine/platform/Clock.h"
+#include "engine/platform/Device.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/Random.h"
+#include "engine/platform/UserDefault.h"
+#include "game/bridge/NativeEntryPoints.h"
+
+#if __has_include("desktop/host/DesktopHost.h")
+#include "desktop/host/DesktopHost.h"
+#define TIVOK_HAS_DESKTOP_HOST 1
+#endif
+
+namespace desktop {
+
+namespace {
+
+constexpr float FRAME_SECONDS = 1.0f / 60.0f;
+
+engine::EventDispatcher* dispatcher() { return engine::Director::getInstance()->getEventDispatcher(); }
+
+// The single finger of the desktop.
+engine::Touch g_touch;
+
+void callWithPlacement(void (*entry)(JNIEnv*, jclass, jstring), const std::string& placement) {
+    jstring s = engine::JniHelper::newStringUTF(placement);
+    entry(engine::JniHelper::getEnv(), nullptr, s);
+    engine::JniHelper::deleteLocalRef(s);
+}
+
+bool setUpPlatform(const Options& o) {
+    namespace fs = std::filesystem;
+    auto& files = engine::FileUtils::getInstance();
+    if (!o.resDir.empty()) {
+        fs::path res = fs::absolute(o.resDir);
+        if (!fs::is_directory(res)) {
+            std::fprintf(stderr, "tivok: resource directory %s does not exist\n", res.string().c_str());
+            return false;
+        }
+        files.setResourceRoot(res.parent_path().string());
+    }
+    if (!files.setWritablePath(o.dataDir)) {
+        std::fprintf(stderr, "tivok: cannot use %s as the data directory\n", o.dataDir.c_str());
+        return false;
+    }
+    if (!o.language.empty() && !engine::Device::setLanguageOverride(o.language)) {
+        std::fprintf(stderr, "tivok: --lang takes a two-letter language code, got '%s'\n", o.language.c_str());
+        return false;
+    }
+    if (o.seed) engine::Random::seed(*o.seed);
+    if (o.clock) engine::Clock::setManual(*o.clock);
+    else if (o.headless) engine::Clock::setManual(engine::Clock::now());
+    return true;
+}
+
+void finishRun(Display& display, const std::string& screenshotPath) {
+    if (!screenshotPath.empty()) display.saveScreenshot(screenshotPath);
+    engine::UserDefault::flushIfExists();
+}
+
+int runHeadless(const Options& o, Display& display) {
+    std::vector<ScriptCommand> commands;
+    if (!o.scriptPath.empty()) {
+        std::string text;
+        if (auto read = engine::FileUtils::readWholeFile(o.scriptPath, 4u << 20)) text = *read;
+        else {
+            std::fprintf(stderr, "tivok: cannot read script %s\n", o.scriptPath.c_str());
+            return 2;
+        }
+        ScriptParse parsed = parseScript(text, o.scriptPath);
+        if (!parsed.error.empty()) {
+            std::fprintf(stderr, "tivok: %s\n", parsed.error.c_str());
+            return 2;
+        }
+        commands = std::move(parsed.commands);
+    }
+    InputFeeder feeder;
+    Autoplayer autoplayer(feeder, o.autoplayTurns);
+    engine::Director* director = engine::Director::getInstance();
+    size_t next = 0;
+    for (int frame = 1; o.frames == 0 || frame <= o.frames; ++frame) {
+        for (; next < commands.size() && commands[next].frame <= frame; ++next) feeder.apply(commands[next]);
+        if (o.autoplayTurns > 0) autoplayer.onFrame(frame);
+        if (feeder.quitRequested() || director->isEnded()) break;
+        if (o.autoplayTurns > 0 && autoplayer.finished()) break;
+        engine::Clock::advance(FRAME_SECONDS);
+        director->mainLoop(FRAME_SECONDS);
+        std::string shot = feeder.takeScreenshotRequest();
+        if (!shot.empty()) display.saveScreenshot(shot);
+        if (o.frames == 0 && next >= commands.size() && o.autoplayTurns == 0) break;
+    }
+    finishRun(display, o.screenshotPath);
+    return 0;
+}
+
+}  // namespace
+
+void InputFeeder::touchDown(const engine::Vec2& p) {
+    if (_down) touchUp(g_touch.getLocation());
+    g_touch = engine::Touch(0, p);
+    _down = true;
+    dispatcher()->dispatchTouch(engine::EventTouch::Code::Began, &g_touch);
+}
+
+void InputFeeder::touchMove(const engine::Vec2& p) {
+    if (!_down) return;
+    g_touch.moveTo(p);
+    dispatcher()->dispatchTouch(engine::EventTouch::Code::Moved, &g_touch);
+}
+
+void InputFeeder::touchUp(const engine::Vec2& p) {
+    if (!_down) return;
+    if (p != g_touch.getLocation()) g_touch.moveTo(p);
+    _down = false;
+    dispatcher()->dispatchTouch(engine::EventTouch::Code::Ended, &g_touch);
+}
+
+void InputFeeder::backKey() {
+    dispatcher()->dispatchKey(engine::EventKeyboard::KeyCode::KEY_BACK, true);
+    dispatcher()->dispatchKey(engine::EventKeyboard::KeyCode::KEY_BACK, false);
+}
+
+void InputFeeder::enterBackground() {
+    if (_background) return;
+    _background = true;
+    if (auto* app = engine::Application::getInstance()) app->applicationDidEnterBackground();
+    engine::UserDefault::flushIfExists();
+}
+
+void InputFeeder::enterForeground() {
+    if (!_background) return;
+    _background = false;
+    if (auto* app = engine::Application::getInstance()) app->applicationWillEnterForeground();
+}
+
+std::string InputFeeder::takeScreenshotRequest() { return std::exchange(_screenshot, std::string()); }
+
+void InputFeeder::apply(const ScriptCommand& c) {
+    using Kind = ScriptCommand::Kind;
+    switch (c.kind) {
+        case Kind::Down: touchDown(c.point); break;
+        case Kind::Move: touchMove(c.point); break;
+        case Kind::Up: touchUp(c.point); break;
+        case Kind::Tap:
+            touchDown(c.point);
+            touchUp(c.point);
+            break;
+        case Kind::Back: backKey(); break;
+        case Kind::Background: enterBackground(); break;
+        case Kind::Foreground: enterForeground(); break;
+        case Kind::Quit: _quit = true; break;
+        case Kind::Screenshot: _screenshot = c.text; break;
+        case Kind::Reward:
+            callWithPlacement(Java_com_zaf_ball_ad_AdPlayer_nativeOnAdShowed, c.text);
+            callWithPlacement(Java_com_zaf_ball_ad_AdPlayer_nativeOnRewardAdReward, c.text);
+            callWithPlacement(Java_com_zaf_ball_ad_AdPlayer_nativeOnAdClosed, c.text);
+            break;
+        case Kind::Purchase: {
+            jstring message = engine::JniHelper::newStringUTF("");
+            jstring json = engine::JniHelper::newStringUTF(c.text);
+            Java_com_zaf_ball_billing_BillingHelper_nativeOnPurchaseResult(engine::JniHelper::getEnv(), nullptr,
+                                                                           c.code, message, json);
+            engine::JniHelper::deleteLocalRef(message);
+            engine::JniHelper::deleteLocalRef(json);
+            break;
+        }
+    }
+}
+
+int runSession(Options o) {
+    if (!setUpPlatform(o)) return 2;
+#ifdef TIVOK_HAS_DESKTOP_HOST
+    installDesktopHost(o);
+#endif
+    std::unique_ptr<Display> display = o.headless ? createHeadlessDisplay(!o.screenshotPath.empty() || !o.scriptPath.empty())
+                                                  : createWindowDisplay();
+    if (!display) {
+        std::fprintf(stderr, "tivok: no window could be opened; try --headless\n");
+        return 1;
+    }
+    tivok_app_init(engine::JniHelper::getEnv());
+    engine::Application* app = engine::Application::getInstance();
+    if (!app) {
+        std::fprintf(stderr, "tivok: the game did not create its application\n");
+        return 1;
+    }
+    app->initGLContextAttrs();
+    display->attach();
+    if (!app->applicationDidFinishLaunching()) {
+        std::fprintf(stderr, "tivok: the game failed to launch\n");
+        return 1;
+    }
+    int status = 0;
+    if (o.headless) {
+        status = runHeadless(o, *display);
+    } else {
+        InputFeeder feeder;
+        display->runWindowLoop(feeder);
+        finishRun(*display, o.screenshotPath);
+    }
+    engine::Director::destroyInstance();
+    display.reset();
+    return status;
+}
+
+}  // namespace desktop

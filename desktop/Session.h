@@ -1,0 +1,38 @@
+#pragma once
+// One run of the game on the desktop: sets up the platform from the options, launches the
+// application through its app-init entry, and runs the window loop or the headless driver.
+
+#include <string>
+
+#include "desktop/Options.h"
+#include "desktop/Script.h"
+
+namespace desktop {
+
+// Answers the process exit status: 0 when the run ended normally, 2 for bad arguments or
+// a bad script, 1 when the game could not start.
+int runSession(Options options);
+
+// Feeds script commands (and the mouse) into the engine as touches, keys and host callbacks.
+class InputFeeder {
+public:
+    void apply(const ScriptCommand& command);
+    bool quitRequested() const { return _quit; }
+    // A screenshot the script asked for in this frame ("" when none).
+    std::string takeScreenshotRequest();
+
+    void touchDown(const engine::Vec2& p);
+    void touchMove(const engine::Vec2& p);
+    void touchUp(const engine::Vec2& p);
+    void backKey();
+    void enterBackground();
+    void enterForeground();
+
+private:
+    bool _down = false;
+    bool _quit = false;
+    bool _background = false;
+    std::string _screenshot;
+};
+
+}  // namespace desktop
