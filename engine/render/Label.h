@@ -7,6 +7,7 @@
 // The text colour is multiplied by the node's displayed colour and opacity.
 
 #include <string>
+#include <vector>
 
 #include "engine/core/Node.h"
 #include "engine/core/RefPtr.h"

@@ -29,9 +29,7 @@ protected:
 
 private:
     struct ClipResolved;
-    struct Span;
     void fill(const DrawCommand& command, const ClipResolved& clip);
-    void buildMask(const ClipState& state, const ClipResolved& parent, ClipResolved& out);
 
     int _width = 0;
     int _height = 0;

@@ -33,6 +33,8 @@ public:
     // Maps a resource name to a file path ("" when missing). Empty: FileUtils' resolution.
     using Resolver = std::function<std::string(const std::string& name)>;
     void setResolver(Resolver resolver) { _resolver = std::move(resolver); }
+    // The file path for a resource name through the resolver ("" when missing).
+    std::string fullPathFor(const std::string& name) const;
 
     // The shared checker drawn for missing images (32 x 32 pixels).
     static Texture2D* getPlaceholder();

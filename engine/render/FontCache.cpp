@@ -1,0 +1,188 @@
+#include "engine/render/FontCache.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <cmath>
+#include <cstring>
+
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/Log.h"
+#include "engine/render/Utf8.h"
+
+namespace engine {
+
+namespace {
+constexpr size_t kMaxFontFileBytes = 64u * 1024u * 1024u;
+constexpr int kMaxPixelSize = 512;
+FontCache* g_fonts = nullptr;
+
+}  // namespace
+
+struct FontCache::Font {
+    std::string data;  // the file bytes, alive while the font is open
+    TTF_Font* font = nullptr;
+    int outline = 0;
+    ~Font() {
+        if (font && TTF_WasInit()) TTF_CloseFont(font);
+    }
+};
+
+FontCache* FontCache::getInstance() {
+    if (!g_fonts) g_fonts = new FontCache();
+    return g_fonts;
+}
+
+void FontCache::destroyInstance() {
+    delete g_fonts;
+    g_fonts = nullptr;
+}
+
+FontCache::~FontCache() { _fonts.clear(); }
+
+void FontCache::setResolver(Resolver resolver) {
+    _resolver = std::move(resolver);
+    _fonts.clear();
+    _reportedMissing.clear();
+}
+
+FontCache::Font* FontCache::open(const std::string& fontFile, int pixelSize, bool bold, int outline) {
+    pixelSize = std::clamp(pixelSize, 1, kMaxPixelSize);
+    std::string key = fontFile + "|" + std::to_string(pixelSize) + (bold ? "|b|" : "|r|") + std::to_string(outline);
+    auto it = _fonts.find(key);
+    if (it != _fonts.end()) return it->second.get();
+    if (!TTF_WasInit() && TTF_Init() != 0) {
+        if (_reportedMissing.insert("<ttf>").second) log("render", std::string("cannot start fonts: ") + TTF_GetError());
+        return nullptr;
+    }
+    auto font = std::make_unique<Font>();
+    std::string full = _resolver ? _resolver(fontFile) : FileUtils::getInstance().fullPathForFilename(fontFile);
+    std::optional<std::string> data;
+    if (!full.empty()) data = FileUtils::readWholeFile(full, kMaxFontFileBytes);
+    if (data && !data->empty()) {
+        font->data = std::move(*data);
+        SDL_RWops* rw = SDL_RWFromConstMem(font->data.data(), static_cast<int>(font->data.size()));
+        if (rw) font->font = TTF_OpenFontRW(rw, 1, pixelSize);
+    }
+    if (!font->font) {
+        if (_reportedMissing.insert(fontFile).second) log("render", "cannot open font \"" + fontFile + "\"");
+        _fonts[key] = nullptr;
+        return nullptr;
+    }
+    TTF_SetFontStyle(font->font, bold ? TTF_STYLE_BOLD : TTF_STYLE_NORMAL);
+    TTF_SetFontHinting(font->font, TTF_HINTING_LIGHT);
+    if (outline > 0) TTF_SetFontOutline(font->font, outline);
+    font->outline = outline;
+    Font* raw = font.get();
+    _fonts[key] = std::move(font);
+    return raw;
+}
+
+bool FontCache::isFontAvailable(const std::string& fontFile, float size) {
+    return open(fontFile, static_cast<int>(std::lround(size)), false, 0) != nullptr;
+}
+
+FontMetrics FontCache::getMetrics(const std::string& fontFile, float size) {
+    FontMetrics m;
+    Font* f = open(fontFile, static_cast<int>(std::lround(size)), false, 0);
+    if (!f) return m;
+    m.ascent = static_cast<float>(TTF_FontAscent(f->font));
+    m.descent = static_cast<float>(-TTF_FontDescent(f->font));
+    m.lineHeight = static_cast<float>(std::max(TTF_FontLineSkip(f->font), TTF_FontHeight(f->font)));
+    return m;
+}
+
+std::vector<FontCache::Run> FontCache::splitRuns(Font* main, Font* fallback, std::string_view utf8) const {
+    std::vector<Run> runs;
+    size_t i = 0;
+    while (i < utf8.size()) {
+        size_t start = i;
+        uint32_t cp = nextCodePoint(utf8, i);
+        bool useFallback = fallback && cp > 0x7F && !TTF_GlyphIsProvided32(main->font, cp) &&
+                           TTF_GlyphIsProvided32(fallback->font, cp);
+        if (runs.empty() || runs.back().fallback != useFallback) runs.push_back(Run{"", useFallback});
+        runs.back().text.append(utf8.substr(start, i - start));
+    }
+    return runs;
+}
+
+float FontCache::measureLine(const std::string& fontFile, float size, std::string_view utf8, bool bold, int outline) {
+    int px = static_cast<int>(std::lround(size));
+    Font* main = open(fontFile, px, bold, 0);
+    if (!main || utf8.empty()) return 0.0f;
+    Font* fallback = _fallbackFont.empty() || _fallbackFont == fontFile ? nullptr : open(_fallbackFont, px, bold, 0);
+    int total = 0;
+    for (const Run& run : splitRuns(main, fallback, utf8)) {
+        int w = 0, h = 0;
+        TTF_SizeUTF8(run.fallback ? fallback->font : main->font, run.text.c_str(), &w, &h);
+        total += w;
+    }
+    return static_cast<float>(total + 2 * std::max(outline, 0));
+}
+
+TextImage FontCache::renderLine(const std::string& fontFile, float size, std::string_view utf8, bool bold,
+                                const Color4B& color, int outline) {
+    TextImage image;
+    outline = std::max(outline, 0);
+    int px = static_cast<int>(std::lround(size));
+    Font* main = open(fontFile, px, bold, 0);
+    if (!main || utf8.empty()) return image;
+    Font* fallback = _fallbackFont.empty() || _fallbackFont == fontFile ? nullptr : open(_fallbackFont, px, bold, 0);
+    Font* mainPass = outline > 0 ? open(fontFile, px, bold, outline) : main;
+    Font* fallbackPass = fallback && outline > 0 ? open(_fallbackFont, px, bold, outline) : fallback;
+    if (!mainPass) return image;
+    std::vector<Run> runs = splitRuns(main, fallback, utf8);
+    // Runs sit side by side at the fill's advances; every run shares the main font's baseline.
+    int width = 0;
+    std::vector<int> xs;
+    for (const Run& run : runs) {
+        xs.push_back(width);
+        int w = 0, h = 0;
+        TTF_SizeUTF8(run.fallback ? fallback->font : main->font, run.text.c_str(), &w, &h);
+        width += w;
+    }
+    int lineHeight = std::max(TTF_FontLineSkip(main->font), TTF_FontHeight(main->font));
+    image.width = width + 2 * outline;
+    image.height = lineHeight + 2 * outline;
+    if (image.width <= 0 || image.height <= 0) return TextImage{};
+    image.rgba.assign(static_cast<size_t>(image.width) * static_cast<size_t>(image.height) * 4u, 0);
+    for (size_t i = 0; i < image.rgba.size(); i += 4) {
+        image.rgba[i] = color.r;
+        image.rgba[i + 1] = color.g;
+        image.rgba[i + 2] = color.b;
+    }
+    const int mainAscent = TTF_FontAscent(main->font);
+    for (size_t r = 0; r < runs.size(); ++r) {
+        Font* f = runs[r].fallback ? fallbackPass : mainPass;
+        Font* fill = runs[r].fallback ? fallback : main;
+        if (!f) continue;
+        SDL_Surface* s = TTF_RenderUTF8_Blended(f->font, runs[r].text.c_str(), SDL_Color{255, 255, 255, 255});
+        if (!s) continue;
+        SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
+        SDL_FreeSurface(s);
+        if (!rgba) continue;
+        // The outline pass draws `outline` pixels further out than the fill on every side.
+        int ox = xs[r];
+        int oy = mainAscent - TTF_FontAscent(fill->font);
+        if (SDL_LockSurface(rgba) == 0) {
+            for (int y = 0; y < rgba->h; ++y) {
+                int dy = oy + y;
+                if (dy < 0 || dy >= image.height) continue;
+                const auto* src = static_cast<const uint8_t*>(rgba->pixels) + static_cast<ptrdiff_t>(y) * rgba->pitch;
+                for (int x = 0; x < rgba->w; ++x) {
+                    int dx = ox + x;
+                    if (dx < 0 || dx >= image.width) continue;
+                    uint8_t cover = static_cast<uint8_t>((src[x * 4 + 3] * color.a + 127) / 255);
+                    uint8_t& a = image.rgba[(static_cast<size_t>(dy) * static_cast<size_t>(image.width) +
+                                             static_cast<size_t>(dx)) * 4u + 3u];
+                    a = std::max(a, cover);
+                }
+            }
+            SDL_UnlockSurface(rgba);
+        }
+        SDL_FreeSurface(rgba);
+    }
+    return image;
+}
+
+}  // namespace engine

@@ -1,0 +1,149 @@
+#include "engine/render/Scale9Sprite.h"
+
+#include <rapidjson/document.h>
+
+#include <unordered_map>
+
+#include "engine/platform/FileUtils.h"
+#include "engine/render/TextureCache.h"
+
+namespace engine {
+
+namespace {
+
+constexpr size_t kMaxSidecarBytes = 4096;
+
+std::string sidecarNameFor(const std::string& imageName) {
+    size_t slash = imageName.find_last_of('/');
+    size_t dot = imageName.find_last_of('.');
+    std::string stem = (dot != std::string::npos && (slash == std::string::npos || dot > slash))
+                           ? imageName.substr(0, dot)
+                           : imageName;
+    return stem + ".slice.json";
+}
+
+// The caps of a sidecar file as a centre rectangle, or an empty rectangle when there is no usable file.
+Rect readSidecar(const std::string& imageName, const Size& imageSize) {
+    if (imageName.empty()) return Rect::ZERO;
+    std::string full = TextureCache::getInstance()->fullPathFor(sidecarNameFor(imageName));
+    if (full.empty()) return Rect::ZERO;
+    std::optional<std::string> text = FileUtils::readWholeFile(full, kMaxSidecarBytes);
+    if (!text) return Rect::ZERO;
+    rapidjson::Document doc;
+    doc.Parse<rapidjson::kParseIterativeFlag>(text->c_str(), text->size());
+    if (doc.HasParseError() || !doc.IsObject()) return Rect::ZERO;
+    float caps[4];
+    const char* keys[4] = {"left", "top", "right", "bottom"};
+    for (int i = 0; i < 4; ++i) {
+        auto it = doc.FindMember(keys[i]);
+        if (it == doc.MemberEnd() || !it->value.IsNumber()) return Rect::ZERO;
+        caps[i] = static_cast<float>(it->value.GetDouble());
+        if (!(caps[i] >= 0.0f)) return Rect::ZERO;
+    }
+    float w = imageSize.width - caps[0] - caps[2];
+    float h = imageSize.height - caps[1] - caps[3];
+    if (w <= 0 || h <= 0) return Rect::ZERO;
+    return Rect(caps[0], caps[1], w, h);
+}
+
+Rect sidecarInsets(const Texture2D* texture) {
+    static std::unordered_map<std::string, Rect> known;
+    const std::string& name = texture->getName();
+    auto it = known.find(name);
+    if (it != known.end()) return it->second;
+    Rect r = readSidecar(name, texture->getContentSize());
+    known.emplace(name, r);
+    return r;
+}
+
+}  // namespace
+
+Scale9Sprite::Scale9Sprite() { setAnchorPoint(Vec2::ANCHOR_MIDDLE); }
+
+Scale9Sprite* Scale9Sprite::create() { return createAutoreleased<Scale9Sprite>(); }
+
+Scale9Sprite* Scale9Sprite::create(const std::string& path) { return create(path, Rect::ZERO); }
+
+Scale9Sprite* Scale9Sprite::create(const std::string& path, const Rect& capInsets) {
+    auto* s = new Scale9Sprite();
+    if (!s->initWithFile(path, capInsets)) {
+        delete s;
+        return nullptr;
+    }
+    s->autorelease();
+    return s;
+}
+
+Scale9Sprite* Scale9Sprite::createWithTexture(Texture2D* texture, const Rect& capInsets) {
+    auto* s = new Scale9Sprite();
+    if (!s->initWithTexture(texture, capInsets)) {
+        delete s;
+        return nullptr;
+    }
+    s->autorelease();
+    return s;
+}
+
+bool Scale9Sprite::init() { return Node::init(); }
+
+bool Scale9Sprite::initWithFile(const std::string& path, const Rect& capInsets) {
+    return initWithTexture(TextureCache::getInstance()->addImage(path), capInsets);
+}
+
+bool Scale9Sprite::initWithTexture(Texture2D* texture, const Rect& capInsets) {
+    if (!texture || !init()) return false;
+    setTexture(texture);
+    setCapInsets(capInsets);
+    return true;
+}
+
+void Scale9Sprite::setTexture(const std::string& path) { setTexture(TextureCache::getInstance()->addImage(path)); }
+
+void Scale9Sprite::setTexture(Texture2D* texture) {
+    _texture = texture;
+    setCapInsets(Rect::ZERO);
+    setContentSize(getOriginalSize());
+}
+
+Size Scale9Sprite::getOriginalSize() const { return _texture ? _texture->getContentSize() : Size::ZERO; }
+
+Rect Scale9Sprite::defaultCapInsets(const Texture2D* texture) {
+    if (!texture) return Rect::ZERO;
+    Size s = texture->getContentSize();
+    Rect fromFile = texture->isPlaceholder() ? Rect::ZERO : sidecarInsets(texture);
+    if (!fromFile.isEmpty()) return fromFile;
+    return Rect(s.width / 3, s.height / 3, s.width / 3, s.height / 3);
+}
+
+void Scale9Sprite::setCapInsets(const Rect& capInsets) {
+    Size s = getOriginalSize();
+    Rect inside = capInsets.intersection(Rect(Vec2::ZERO, s));
+    _capInsets = inside.isEmpty() ? defaultCapInsets(_texture.get()) : inside;
+}
+
+void Scale9Sprite::draw(Renderer* renderer, const AffineTransform& nodeToWorld) {
+    const Size& size = getContentSize();
+    if (!_texture || size.width <= 0 || size.height <= 0) return;
+    const Size tex = _texture->getContentSize();
+    // Caps in image pixels; texture rows run from the top, node rows from the bottom.
+    float left = _capInsets.getMinX(), right = tex.width - _capInsets.getMaxX();
+    float top = _capInsets.getMinY(), bottom = tex.height - _capInsets.getMaxY();
+    float sx = left + right > size.width ? size.width / (left + right) : 1.0f;
+    float sy = top + bottom > size.height ? size.height / (top + bottom) : 1.0f;
+    const float dx[4] = {0, left * sx, size.width - right * sx, size.width};
+    const float dy[4] = {0, bottom * sy, size.height - top * sy, size.height};  // node space, from the bottom
+    const float tx[4] = {0, left, tex.width - right, tex.width};
+    const float ty[4] = {tex.height, tex.height - bottom, top, 0};  // image rows matching dy
+    const Color4B color(_displayedColor, _displayedOpacity);
+    for (int row = 0; row < 3; ++row) {
+        for (int col = 0; col < 3; ++col) {
+            Rect dest(dx[col], dy[row], dx[col + 1] - dx[col], dy[row + 1] - dy[row]);
+            Rect src(tx[col], ty[row + 1], tx[col + 1] - tx[col], ty[row] - ty[row + 1]);
+            if (dest.isEmpty() || src.isEmpty()) continue;
+            renderer->drawQuad(_texture.get(), Quad::fromRect(nodeToWorld, dest, src, tex), color, _blend,
+                               getGlobalZOrder());
+        }
+    }
+}
+
+}  // namespace engine

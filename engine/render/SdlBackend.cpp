@@ -1,0 +1,375 @@
+#include "engine/render/SdlBackend.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cmath>
+#include <unordered_map>
+
+#include "engine/core/GLView.h"
+#include "engine/platform/Log.h"
+
+namespace engine {
+
+namespace {
+
+// A texture uploaded to the SDL renderer, dropped once its Texture2D is gone.
+struct Upload {
+    SDL_Texture* texture = nullptr;
+    std::weak_ptr<void> alive;
+};
+
+// Disjoint pixel rectangles whose union is where a clip lets drawing through.
+using Region = std::vector<SDL_Rect>;
+
+Region intersect(const Region& region, const SDL_Rect& r) {
+    Region out;
+    for (const SDL_Rect& a : region) {
+        SDL_Rect c;
+        if (SDL_IntersectRect(&a, &r, &c)) out.push_back(c);
+    }
+    return out;
+}
+
+// The region with the rectangle taken out (each piece split into up to four).
+Region subtract(const Region& region, const SDL_Rect& r) {
+    Region out;
+    for (const SDL_Rect& a : region) {
+        SDL_Rect c;
+        if (!SDL_IntersectRect(&a, &r, &c)) {
+            out.push_back(a);
+            continue;
+        }
+        if (c.y > a.y) out.push_back({a.x, a.y, a.w, c.y - a.y});
+        if (c.y + c.h < a.y + a.h) out.push_back({a.x, c.y + c.h, a.w, a.y + a.h - (c.y + c.h)});
+        if (c.x > a.x) out.push_back({a.x, c.y, c.x - a.x, c.h});
+        if (c.x + c.w < a.x + a.w) out.push_back({c.x + c.w, c.y, a.x + a.w - (c.x + c.w), c.h});
+    }
+    return out;
+}
+
+class SdlRenderer : public Renderer {
+public:
+    SdlRenderer(SDL_Renderer* renderer, bool owned, GLView* view) : _sdl(renderer), _owned(owned), _view(view) {
+        _canvasW = static_cast<int>(std::lround(getCanvasSize().width));
+        _canvasH = static_cast<int>(std::lround(getCanvasSize().height));
+        _canvas = makeTarget();
+        _layer = makeTarget();
+        _mask = makeTarget();
+        _maskMultiply = SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ZERO, SDL_BLENDFACTOR_SRC_ALPHA, SDL_BLENDOPERATION_ADD,
+                                                   SDL_BLENDFACTOR_ZERO, SDL_BLENDFACTOR_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
+        _maskCut = SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ZERO, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA,
+                                              SDL_BLENDOPERATION_ADD, SDL_BLENDFACTOR_ZERO,
+                                              SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
+        _premultiplied = SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA,
+                                                    SDL_BLENDOPERATION_ADD, SDL_BLENDFACTOR_ONE,
+                                                    SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
+        // Mask layers need all three custom modes; without them stencils clip to their bounds.
+        _layersSupported = _layer && _mask && SDL_SetTextureBlendMode(_mask, _maskMultiply) == 0 &&
+                           SDL_SetTextureBlendMode(_mask, _maskCut) == 0 &&
+                           SDL_SetTextureBlendMode(_layer, _premultiplied) == 0;
+    }
+
+    ~SdlRenderer() override {
+        for (auto& [id, up] : _uploads) SDL_DestroyTexture(up.texture);
+        for (auto& [id, up] : _maskUploads) SDL_DestroyTexture(up.texture);
+        for (SDL_Texture* t : {_canvas, _layer, _mask})
+            if (t) SDL_DestroyTexture(t);
+        if (_owned) SDL_DestroyRenderer(_sdl);
+    }
+
+    bool ok() const { return _canvas != nullptr; }
+
+    bool saveScreenshot(const std::string& pngPath) override {
+        if (!_hasFrame) {
+            log("render", "no frame drawn yet to save as " + pngPath);
+            return false;
+        }
+        std::vector<uint8_t> px(static_cast<size_t>(_canvasW) * static_cast<size_t>(_canvasH) * 4u);
+        SDL_SetRenderTarget(_sdl, _canvas);
+        int rc = SDL_RenderReadPixels(_sdl, nullptr, SDL_PIXELFORMAT_RGBA32, px.data(), _canvasW * 4);
+        SDL_SetRenderTarget(_sdl, nullptr);
+        SDL_Surface* s = rc == 0 ? SDL_CreateRGBSurfaceWithFormatFrom(px.data(), _canvasW, _canvasH, 32, _canvasW * 4,
+                                                                      SDL_PIXELFORMAT_RGBA32)
+                                 : nullptr;
+        bool saved = s && IMG_SavePNG(s, pngPath.c_str()) == 0;
+        if (s) SDL_FreeSurface(s);
+        if (!saved) log("render", "cannot write screenshot " + pngPath + ": " + SDL_GetError());
+        return saved;
+    }
+
+protected:
+    void renderFrame(const std::vector<const DrawCommand*>& order, const std::vector<ClipState>& clips) override {
+        if (!_canvas) return;
+        SDL_SetRenderTarget(_sdl, _canvas);
+        SDL_RenderSetClipRect(_sdl, nullptr);
+        const Color4B clear = getClearColor();
+        SDL_SetRenderDrawColor(_sdl, clear.r, clear.g, clear.b, clear.a);
+        SDL_RenderClear(_sdl);
+        size_t i = 0;
+        while (i < order.size()) {
+            uint32_t clip = order[i]->clip < clips.size() ? order[i]->clip : 0;
+            size_t j = i;
+            while (j < order.size() && order[j]->clip == order[i]->clip) ++j;
+            drawGroup(order, i, j, clip, clips);
+            i = j;
+        }
+        SDL_SetRenderTarget(_sdl, nullptr);
+        present();
+        purgeUploads(_uploads);
+        purgeUploads(_maskUploads);
+        _hasFrame = true;
+    }
+
+private:
+    SDL_Texture* makeTarget() {
+        SDL_Texture* t = SDL_CreateTexture(_sdl, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, _canvasW, _canvasH);
+        if (!t) log("render", std::string("cannot make a render target: ") + SDL_GetError());
+        return t;
+    }
+
+    SDL_Rect toPixels(const Rect& world) const {
+        int x0 = static_cast<int>(std::lround(world.getMinX()));
+        int x1 = static_cast<int>(std::lround(world.getMaxX()));
+        int y0 = static_cast<int>(std::lround(static_cast<float>(_canvasH) - world.getMaxY()));
+        int y1 = static_cast<int>(std::lround(static_cast<float>(_canvasH) - world.getMinY()));
+        return SDL_Rect{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+    }
+
+    static Rect boundsOf(const std::vector<DrawCommand>& shapes) {
+        if (shapes.empty()) return Rect::ZERO;
+        float x0 = shapes[0].quad.pos[0].x, x1 = x0, y0 = shapes[0].quad.pos[0].y, y1 = y0;
+        for (const DrawCommand& s : shapes)
+            for (const Vec2& p : s.quad.pos) {
+                x0 = std::min(x0, p.x);
+                x1 = std::max(x1, p.x);
+                y0 = std::min(y0, p.y);
+                y1 = std::max(y1, p.y);
+            }
+        return Rect(x0, y0, x1 - x0, y1 - y0);
+    }
+
+    // The region of a clip chain; the innermost stencil is left to a mask layer when layers work.
+    Region regionOf(uint32_t id, const std::vector<ClipState>& clips, const ClipState** layerStencil) const {
+        std::vector<const ClipState*> chain;
+        for (uint32_t k = id; k != 0 && k < clips.size(); k = clips[k].parent) chain.push_back(&clips[k]);
+        Region region{SDL_Rect{0, 0, _canvasW, _canvasH}};
+        *layerStencil = nullptr;
+        for (size_t n = chain.size(); n-- > 0;) {
+            const ClipState& s = *chain[n];
+            if (s.kind == ClipState::Kind::Rect) {
+                region = intersect(region, toPixels(s.rect));
+            } else if (s.kind == ClipState::Kind::Stencil) {
+                if (_layersSupported && n == 0) {
+                    *layerStencil = &s;
+                    continue;
+                }
+                SDL_Rect bounds = toPixels(boundsOf(s.shapes));
+                region = s.inverted ? subtract(region, bounds) : intersect(region, bounds);
+            }
+        }
+        return region;
+    }
+
+    void drawGroup(const std::vector<const DrawCommand*>& order, size_t begin, size_t end, uint32_t clip,
+                   const std::vector<ClipState>& clips) {
+        const ClipState* stencil = nullptr;
+        Region region = regionOf(clip, clips, &stencil);
+        if (stencil) {
+            SDL_SetRenderTarget(_sdl, _layer);
+            SDL_RenderSetClipRect(_sdl, nullptr);
+            SDL_SetRenderDrawColor(_sdl, 0, 0, 0, 0);
+            SDL_RenderClear(_sdl);
+        }
+        for (const SDL_Rect& r : region) {
+            SDL_RenderSetClipRect(_sdl, &r);
+            drawCommands(order, begin, end);
+        }
+        if (!stencil) return;
+        drawMask(*stencil);
+        SDL_SetRenderTarget(_sdl, _layer);
+        SDL_RenderSetClipRect(_sdl, nullptr);
+        SDL_SetTextureBlendMode(_mask, stencil->inverted ? _maskCut : _maskMultiply);
+        SDL_RenderCopy(_sdl, _mask, nullptr, nullptr);
+        SDL_SetRenderTarget(_sdl, _canvas);
+        SDL_SetTextureBlendMode(_layer, _premultiplied);
+        SDL_RenderCopy(_sdl, _layer, nullptr, nullptr);
+    }
+
+    // The stencil's opaque pixels as alpha 255 in the mask layer, the rest alpha 0.
+    void drawMask(const ClipState& stencil) {
+        SDL_SetRenderTarget(_sdl, _mask);
+        SDL_RenderSetClipRect(_sdl, nullptr);
+        SDL_SetRenderDrawColor(_sdl, 0, 0, 0, 0);
+        SDL_RenderClear(_sdl);
+        const bool wholeQuads = stencil.alphaThreshold >= 1.0f;
+        for (const DrawCommand& shape : stencil.shapes) {
+            DrawCommand solid = shape;
+            solid.color = Color4B::WHITE;
+            solid.blend = BlendMode::Normal;
+            SDL_Texture* tex = nullptr;
+            if (shape.texture && !wholeQuads) {
+                tex = thresholdTexture(*shape.texture, shape.color.a, stencil.alphaThreshold);
+                if (!tex) continue;
+            }
+            appendQuad(solid);
+            flush(tex, BlendMode::Normal);
+        }
+    }
+
+    void drawCommands(const std::vector<const DrawCommand*>& order, size_t begin, size_t end) {
+        SDL_Texture* current = nullptr;
+        BlendMode blend = BlendMode::Normal;
+        for (size_t k = begin; k < end; ++k) {
+            const DrawCommand& c = *order[k];
+            SDL_Texture* tex = c.texture ? upload(*c.texture) : nullptr;
+            if (c.texture && !tex) continue;
+            if (!_vertices.empty() && (tex != current || c.blend != blend)) flush(current, blend);
+            current = tex;
+            blend = c.blend;
+            appendQuad(c);
+        }
+        flush(current, blend);
+    }
+
+    void appendQuad(const DrawCommand& c) {
+        const int base = static_cast<int>(_vertices.size());
+        const SDL_Color color{c.color.r, c.color.g, c.color.b, c.color.a};
+        for (int k = 0; k < 4; ++k) {
+            const Vec2& p = c.quad.pos[static_cast<size_t>(k)];
+            const Vec2& uv = c.quad.uv[static_cast<size_t>(k)];
+            _vertices.push_back(SDL_Vertex{SDL_FPoint{p.x, static_cast<float>(_canvasH) - p.y}, color, SDL_FPoint{uv.x, uv.y}});
+        }
+        for (int k : {0, 1, 2, 0, 2, 3}) _indices.push_back(base + k);
+    }
+
+    void flush(SDL_Texture* tex, BlendMode blend) {
+        if (_vertices.empty()) return;
+        SDL_BlendMode mode = blend == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+        if (tex)
+            SDL_SetTextureBlendMode(tex, mode);
+        else
+            SDL_SetRenderDrawBlendMode(_sdl, mode);
+        SDL_RenderGeometry(_sdl, tex, _vertices.data(), static_cast<int>(_vertices.size()), _indices.data(),
+                           static_cast<int>(_indices.size()));
+        _vertices.clear();
+        _indices.clear();
+    }
+
+    SDL_Texture* makeTexture(const Texture2D& t, const std::vector<uint8_t>& pixels) {
+        SDL_Texture* tex =
+            SDL_CreateTexture(_sdl, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, t.getPixelsWide(), t.getPixelsHigh());
+        if (!tex) return nullptr;
+        SDL_UpdateTexture(tex, nullptr, pixels.data(), t.getPixelsWide() * 4);
+        SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
+        return tex;
+    }
+
+    SDL_Texture* upload(const Texture2D& t) {
+        auto it = _uploads.find(t.getId());
+        if (it != _uploads.end()) return it->second.texture;
+        SDL_Texture* tex = makeTexture(t, t.getPixels());
+        if (tex) _uploads[t.getId()] = Upload{tex, t.getAliveToken()};
+        return tex;
+    }
+
+    // A white copy of the texture whose alpha is all or nothing by the threshold.
+    SDL_Texture* thresholdTexture(const Texture2D& t, uint8_t tintAlpha, float threshold) {
+        uint64_t key = t.getId() * 1024u + static_cast<uint64_t>(std::lround(threshold * 255.0f)) * 4u +
+                       (tintAlpha == 255 ? 0u : 1u);
+        auto it = _maskUploads.find(key);
+        if (it != _maskUploads.end() && tintAlpha == 255) return it->second.texture;
+        if (it != _maskUploads.end()) {
+            SDL_DestroyTexture(it->second.texture);
+            _maskUploads.erase(it);
+        }
+        std::vector<uint8_t> px = t.getPixels();
+        for (size_t i = 0; i < px.size(); i += 4) {
+            float a = static_cast<float>(px[i + 3] * tintAlpha) / 255.0f;
+            px[i] = px[i + 1] = px[i + 2] = 255;
+            px[i + 3] = a > threshold * 255.0f ? 255 : 0;
+        }
+        SDL_Texture* tex = makeTexture(t, px);
+        if (tex) {
+            SDL_SetTextureScaleMode(tex, SDL_ScaleModeNearest);
+            _maskUploads[key] = Upload{tex, t.getAliveToken()};
+        }
+        return tex;
+    }
+
+    static void purgeUploads(std::unordered_map<uint64_t, Upload>& uploads) {
+        for (auto it = uploads.begin(); it != uploads.end();) {
+            if (it->second.alive.expired()) {
+                SDL_DestroyTexture(it->second.texture);
+                it = uploads.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+
+    void present() {
+        int outW = 0, outH = 0;
+        SDL_GetRendererOutputSize(_sdl, &outW, &outH);
+        SDL_Rect dest{0, 0, outW, outH};
+        if (_view && _view->getFrameSize().width > 0 && _view->getFrameSize().height > 0) {
+            // The view's frame may be in window points while the output is in pixels (high density).
+            Rect vp = _view->getViewportInPixels();
+            float kx = static_cast<float>(outW) / _view->getFrameSize().width;
+            float ky = static_cast<float>(outH) / _view->getFrameSize().height;
+            dest = SDL_Rect{static_cast<int>(std::lround(vp.getMinX() * kx)), static_cast<int>(std::lround(vp.getMinY() * ky)),
+                            static_cast<int>(std::lround(vp.size.width * kx)),
+                            static_cast<int>(std::lround(vp.size.height * ky))};
+        }
+        SDL_RenderSetClipRect(_sdl, nullptr);
+        SDL_SetRenderDrawColor(_sdl, 0, 0, 0, 255);
+        SDL_RenderClear(_sdl);
+        SDL_SetTextureBlendMode(_canvas, SDL_BLENDMODE_NONE);
+        SDL_SetTextureScaleMode(_canvas, SDL_ScaleModeLinear);
+        SDL_RenderCopy(_sdl, _canvas, nullptr, &dest);
+        SDL_RenderPresent(_sdl);
+    }
+
+    SDL_Renderer* _sdl;
+    bool _owned;
+    GLView* _view;
+    int _canvasW = 750;
+    int _canvasH = 1334;
+    SDL_Texture* _canvas = nullptr;
+    SDL_Texture* _layer = nullptr;
+    SDL_Texture* _mask = nullptr;
+    SDL_BlendMode _maskMultiply{};
+    SDL_BlendMode _maskCut{};
+    SDL_BlendMode _premultiplied{};
+    bool _layersSupported = false;
+    bool _hasFrame = false;
+    std::unordered_map<uint64_t, Upload> _uploads;
+    std::unordered_map<uint64_t, Upload> _maskUploads;
+    std::vector<SDL_Vertex> _vertices;
+    std::vector<int> _indices;
+};
+
+}  // namespace
+
+std::unique_ptr<Renderer> createWindowRenderer(SDL_Window* window, GLView* view, bool vsync) {
+    if (!window) return nullptr;
+    Uint32 flags = SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | (vsync ? static_cast<Uint32>(SDL_RENDERER_PRESENTVSYNC) : 0u);
+    SDL_Renderer* r = SDL_CreateRenderer(window, -1, flags);
+    if (!r) r = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+    if (!r) {
+        log("render", std::string("cannot make a window renderer: ") + SDL_GetError());
+        return nullptr;
+    }
+    auto renderer = std::make_unique<SdlRenderer>(r, true, view);
+    if (!renderer->ok()) return nullptr;
+    return renderer;
+}
+
+std::unique_ptr<Renderer> createSdlRenderer(SDL_Renderer* sdlRenderer, GLView* view) {
+    if (!sdlRenderer) return nullptr;
+    auto renderer = std::make_unique<SdlRenderer>(sdlRenderer, false, view);
+    if (!renderer->ok()) return nullptr;
+    return renderer;
+}
+
+}  // namespace engine

@@ -1,0 +1,124 @@
+#include "engine/render/TextureCache.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cstring>
+
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/Log.h"
+
+namespace engine {
+
+namespace {
+
+// Images larger than this are refused rather than decoded (a broken or hostile file).
+constexpr size_t kMaxImageFileBytes = 32u * 1024u * 1024u;
+constexpr int kMaxImageSide = 8192;
+constexpr int kPlaceholderSide = 32;
+
+TextureCache* g_cache = nullptr;
+
+Texture2D* makePlaceholder() {
+    std::vector<uint8_t> px(static_cast<size_t>(kPlaceholderSide * kPlaceholderSide * 4));
+    for (int y = 0; y < kPlaceholderSide; ++y) {
+        for (int x = 0; x < kPlaceholderSide; ++x) {
+            bool magenta = ((x / 8) + (y / 8)) % 2 == 0;
+            uint8_t* p = &px[static_cast<size_t>((y * kPlaceholderSide + x) * 4)];
+            p[0] = magenta ? 255 : 0;
+            p[1] = 0;
+            p[2] = magenta ? 255 : 0;
+            p[3] = 255;
+        }
+    }
+    Texture2D* t = Texture2D::createWithPixels(kPlaceholderSide, kPlaceholderSide, std::move(px), "<missing>");
+    t->markPlaceholder();
+    return t;
+}
+
+}  // namespace
+
+TextureCache* TextureCache::getInstance() {
+    if (!g_cache) g_cache = new TextureCache();
+    return g_cache;
+}
+
+void TextureCache::destroyInstance() {
+    delete g_cache;
+    g_cache = nullptr;
+}
+
+Texture2D* TextureCache::getPlaceholder() {
+    static RefPtr<Texture2D> placeholder = makePlaceholder();
+    return placeholder.get();
+}
+
+Texture2D* TextureCache::addImage(const std::string& path) {
+    auto it = _textures.find(path);
+    if (it != _textures.end()) return it->second.get();
+    Texture2D* t = load(path);
+    if (!t) {
+        if (_reportedMissing.insert(path).second) log("render", "missing image \"" + path + "\", drawing a placeholder");
+        return getPlaceholder();
+    }
+    _textures[path] = t;
+    return t;
+}
+
+bool TextureCache::isImageAvailable(const std::string& path) { return !addImage(path)->isPlaceholder(); }
+
+Texture2D* TextureCache::getTextureForKey(const std::string& path) const {
+    auto it = _textures.find(path);
+    return it == _textures.end() ? nullptr : it->second.get();
+}
+
+void TextureCache::addTexture(const std::string& key, Texture2D* texture) {
+    if (texture) _textures[key] = texture;
+}
+
+void TextureCache::removeTextureForKey(const std::string& key) { _textures.erase(key); }
+
+void TextureCache::removeAllTextures() {
+    _textures.clear();
+    _reportedMissing.clear();
+}
+
+std::string TextureCache::fullPathFor(const std::string& name) const {
+    return _resolver ? _resolver(name) : FileUtils::getInstance().fullPathForFilename(name);
+}
+
+Texture2D* TextureCache::load(const std::string& path) {
+    if (path.empty()) return nullptr;
+    std::string full = fullPathFor(path);
+    if (full.empty()) return nullptr;
+    std::optional<std::string> data = FileUtils::readWholeFile(full, kMaxImageFileBytes);
+    if (!data || data->empty()) return nullptr;
+    return decodeImage(path, data->data(), data->size());
+}
+
+Texture2D* TextureCache::decodeImage(const std::string& name, const void* data, size_t size) {
+    if (!data || size == 0 || size > kMaxImageFileBytes) return nullptr;
+    SDL_RWops* rw = SDL_RWFromConstMem(data, static_cast<int>(size));
+    if (!rw) return nullptr;
+    SDL_Surface* loaded = IMG_Load_RW(rw, 1);
+    if (!loaded) return nullptr;
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    if (!rgba) return nullptr;
+    Texture2D* texture = nullptr;
+    int w = rgba->w;
+    int h = rgba->h;
+    if (w > 0 && h > 0 && w <= kMaxImageSide && h <= kMaxImageSide && SDL_LockSurface(rgba) == 0) {
+        std::vector<uint8_t> px(static_cast<size_t>(w) * static_cast<size_t>(h) * 4u);
+        const auto* src = static_cast<const uint8_t*>(rgba->pixels);
+        for (int y = 0; y < h; ++y)
+            std::memcpy(&px[static_cast<size_t>(y) * static_cast<size_t>(w) * 4u],
+                        src + static_cast<ptrdiff_t>(y) * rgba->pitch, static_cast<size_t>(w) * 4u);
+        SDL_UnlockSurface(rgba);
+        texture = Texture2D::createWithPixels(w, h, std::move(px), name);
+    }
+    SDL_FreeSurface(rgba);
+    return texture;
+}
+
+}  // namespace engine
