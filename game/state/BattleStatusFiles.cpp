@@ -1,0 +1,131 @@
+// The saved battle ("game.json") and the owned skins ("ball_status.json").
+
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/UserDefault.h"
+#include "game/battle/ZafBox.h"
+#include "game/services/EventReportManager.h"
+#include "game/state/BattleStatusManager.h"
+#include "game/state/JsonText.h"
+#include "game/state/PlayerKeys.h"
+#include "game/state/StateUtil.h"
+
+namespace {
+
+bool isSavedBattle(std::string_view text) { return SavedBattle::decode(text).has_value(); }
+bool isOwnedBallList(std::string_view text) { return decodeIdList(text).has_value(); }
+
+}  // namespace
+
+void BattleStatusManager::saveBattleStatus() {
+    SavedBattle battle;
+    battle.id = id;
+    battle.isDeath = dead;
+    battle.revived = revived;
+    battle.allEliminateCounter = allEliminateCounter;
+    battle.allEliminateScore = allEliminateScore;
+    battle.startReflectionIndex = startReflectionIndex;
+    battle.ballX = startPosX;
+    battle.rowIndex = rowIndex;
+    battle.totalBalls = totalBalls;
+    for (int s = 0; s < ROWS; ++s) {
+        for (int c = 0; c < COLUMNS; ++c) battle.boxRowArray[s][c] = {boxes[s][c]->getType(), boxes[s][c]->getScore()};
+    }
+    // A failed write leaves the last good file (and its backup) in place; the next save tries again.
+    engine::FileUtils::writeFileAtomically(gameDataPath, battle.encode(), isSavedBattle);
+}
+
+bool BattleStatusManager::restoreBattleStatus() {
+    gainedNewBalls = 0;
+    auto read = engine::FileUtils::readFileWithBackup(gameDataPath, isSavedBattle, jsontext::MAX_TEXT_BYTES);
+    return parseBattleStatus(read.text);
+}
+
+bool BattleStatusManager::parseBattleStatus(std::string_view text) {
+    auto battle = SavedBattle::decode(text);
+    if (!battle) return false;
+    applySavedBattle(*battle);
+    return true;
+}
+
+void BattleStatusManager::applySavedBattle(const SavedBattle& battle) {
+    if (battle.id) id = *battle.id;
+    if (battle.revived) revived = *battle.revived;
+    else if (battle.hasLegacyRevival) revived = 1;
+    if (battle.isDeath) dead = *battle.isDeath;
+    if (battle.startReflectionIndex) startReflectionIndex = *battle.startReflectionIndex;
+    if (battle.allEliminateCounter) allEliminateCounter = *battle.allEliminateCounter;
+    if (battle.allEliminateScore) allEliminateScore = *battle.allEliminateScore;
+    startPosX = battle.ballX;
+    rowIndex = battle.rowIndex;
+    totalBalls = battle.totalBalls;
+    allBalls = totalBalls;
+
+    const int64_t row = rowIndex;
+    int firstSlot = stateutil::ringSlot(row + 2);
+    int64_t y0 = 107 * row + 42;
+    if (dead) {
+        firstSlot = stateutil::ringSlot(firstSlot + 7);
+        y0 -= 107;
+    }
+    for (int i = 0; i < ROWS; ++i) {
+        const int slot = stateutil::ringSlot(firstSlot + i);
+        const float y = static_cast<float>(y0 + 107 * i);
+        for (int c = 0; c < COLUMNS; ++c) {
+            const SavedCell& saved = battle.boxRowArray[slot][c];
+            const float x = 17.0f + 104.0f * c;
+            ZafBox* box = boxes[slot][c];
+            box->reset();
+            if (saved.score > 0 && saved.type == ZafBox::TYPE_BOX) {
+                box->showBox(x, y, saved.score, stateutil::clampToInt(i + row - 7));
+            } else if (saved.score > 0 && saved.type == ZafBox::TYPE_TREASURE) {
+                box->showTreasure(x, y, saved.score);
+            } else if (saved.type == ZafBox::TYPE_NEW_BALL) {
+                box->showNewBall(x, y);
+                allBalls = stateutil::saturatingAdd(allBalls, 1);
+            }
+        }
+    }
+
+    updateFixedGiftIndex();
+    updateLotteryLevelIndex();
+
+    maxSpeed = engine::UserDefault::getInstance().getBoolForKey(PlayerKeys::IS_MAX_SPEED, false);
+    if (!maxSpeed && rowIndex > 100) maxSpeed = true;
+
+    reportBattleStatus(EventReportManager::EVENT_RESTORE_GAME);
+}
+
+std::string BattleStatusManager::getBallStatusPath() const {
+    return engine::FileUtils::getInstance().getWritablePath() + FILE_BALL_STATUS;
+}
+
+std::vector<std::string> BattleStatusManager::getOwnedBallIds() const {
+    std::vector<std::string> ids;
+    ids.reserve(ownedBallConfigs.size());
+    for (const auto& [ballId, skin] : ownedBallConfigs) ids.push_back(ballId);
+    return ids;
+}
+
+void BattleStatusManager::saveBallStatus() {
+    engine::FileUtils::writeFileAtomically(getBallStatusPath(), encodeIdList(getOwnedBallIds()), isOwnedBallList);
+}
+
+void BattleStatusManager::loadBallStatus() {
+    const std::string path = getBallStatusPath();
+    const bool exists = engine::FileUtils::getInstance().isFileExist(path) ||
+                        engine::FileUtils::getInstance().isFileExist(engine::FileUtils::backupPathFor(path));
+    if (exists) {
+        auto read = engine::FileUtils::readFileWithBackup(path, isOwnedBallList, jsontext::MAX_TEXT_BYTES);
+        auto ids = decodeIdList(read.text);
+        // Neither the file nor its backup is readable: keep what the skin table grants, and do
+        // not overwrite what may still be recovered by hand.
+        if (!ids) return;
+        for (const auto& ballId : *ids) {
+            if (BallConfig* skin = getBallConfigFromMap(ballId)) ownedBallConfigs[ballId] = skin;
+        }
+    }
+    if (!ownedBallConfigs.empty()) return;
+    const std::string defaultId = getDefaultBallId();
+    if (BallConfig* skin = getBallConfigFromMap(defaultId)) ownedBallConfigs[defaultId] = skin;
+    saveBallStatus();
+}

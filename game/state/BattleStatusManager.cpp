@@ -1,0 +1,218 @@
+#include "game/state/BattleStatusManager.h"
+
+#include <climits>
+
+#include "engine/core/Director.h"
+#include "engine/core/EventDispatcher.h"
+#include "engine/core/EventListener.h"
+#include "engine/platform/Clock.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/Random.h"
+#include "engine/platform/UserDefault.h"
+#include "game/battle/ZafBox.h"
+#include "game/bridge/RemoteConfigHelper.h"
+#include "game/monetization/AdPlayerManager.h"
+#include "game/state/PlayerKeys.h"
+#include "game/state/StateUtil.h"
+
+namespace {
+
+std::unique_ptr<BattleStatusManager>& instanceSlot() {
+    static std::unique_ptr<BattleStatusManager> instance;
+    return instance;
+}
+
+// The object under construction: anything that asks for the player state while it is being
+// built (an event listener, a report) gets the same object instead of building a second one.
+BattleStatusManager*& underConstruction() {
+    static BattleStatusManager* building = nullptr;
+    return building;
+}
+
+// The design canvas width, for a build that has no graphics view yet.
+constexpr float DESIGN_WIDTH = 750.0f;
+
+}  // namespace
+
+BattleStatusManager* BattleStatusManager::getInstance() {
+    auto& slot = instanceSlot();
+    if (slot) return slot.get();
+    if (underConstruction()) return underConstruction();
+    slot.reset(new BattleStatusManager());
+    underConstruction() = nullptr;
+    return slot.get();
+}
+
+bool BattleStatusManager::hasInstance() { return instanceSlot() != nullptr; }
+
+void BattleStatusManager::destroyInstance() { instanceSlot().reset(); }
+
+BattleStatusManager::BattleStatusManager() : randomDraw(&engine::Random::uniformInt) {
+    underConstruction() = this;
+    auto& store = engine::UserDefault::getInstance();
+
+    // Visible size: the start x of a new battle is half its width.
+    if (auto* director = engine::Director::peekInstance()) visibleWidth = director->getVisibleSize().width;
+    if (visibleWidth <= 0) visibleWidth = DESIGN_WIDTH;
+
+    readRemoteBoardTables();
+
+    startReflectionIndex = 1;
+    dead = true;
+    id = 0;
+    revived = 0;
+    startLevel = -1;
+    startPosX = visibleWidth / 2;
+    spawnTreasureTimer = 0;
+
+    gameDataPath = stateutil::joinPath(engine::FileUtils::getInstance().getWritablePath(), FILE_GAME_DATA);
+
+    createBoxes();
+
+    loadFixedGiftConfig();
+    loadLotteryLevelConfig();
+    loadHitTreasureRewardGoldConfig();
+    loadRevivalLotteryTreasureConfig();
+    loadBallConfig();
+    loadStartLevelConfig();
+    loadLotteryConfig();
+    loadLastPlayRewardAdTimeFromUserDefualt();
+    loadBallStatus();
+
+    const int64_t now = engine::Clock::now();
+    regTime = store.getIntegerForKey(PlayerKeys::REGISTERED_TIME, 0);
+    if (regTime == 0) {
+        regTime = now;
+        store.setIntegerForKey(PlayerKeys::REGISTERED_TIME, stateutil::toStoredTime(now));
+    }
+    store.setIntegerForKey(PlayerKeys::LAST_PLAY_TIME, stateutil::toStoredTime(now));
+    notDoubleCounter = store.getIntegerForKey(PlayerKeys::NOT_DOUBLE_COUNTER, 0);
+    propsReflection = store.getIntegerForKey(PlayerKeys::PROPS_REFLECTION_COUNTER, 1);
+    propsHammer = store.getIntegerForKey(PlayerKeys::PROPS_HAMMER_COUNTER, 0);
+    propsRollback = store.getIntegerForKey(PlayerKeys::PROPS_ROLLBACK_COUNTER, 1);
+    lastLotteryTime = store.getIntegerForKey(PlayerKeys::LAST_LOTTERY_TIME, 0);
+    curLotteryIndex = store.getIntegerForKey(PlayerKeys::CUR_LOTTERY_INDEX, 0);
+    gold = store.getIntegerForKey(PlayerKeys::GOLD, 0);
+    const std::string selected = store.getStringForKey(PlayerKeys::SELECTED_BALL_ID, "1");
+    selectBall(isBallBuyed(selected) ? selected : getDefaultBallId());
+
+    initReviveSetting();
+    initAllEliminateSetting();
+
+    reflectionsExpiredTime = store.getIntegerForKey(PlayerKeys::REFLECTIONS_EXPIRED_TIME, 0);
+    if (reflectionsExpiredTime == 0) {
+        reflectionsExpiredTime = int64_t{store.getIntegerForKey(PlayerKeys::LAST_BUY_REFLECTIONS_TIME, 0)} + 86400;
+    }
+    bestScore = store.getIntegerForKey(PlayerKeys::BEST_SCORE, 0);
+    startLevel = store.getIntegerForKey(PlayerKeys::START_LEVEL, 20);
+
+    if (!restoreBattleStatus()) resetBattleStatus();
+
+    nextStartLevelIndex = 0;
+    updateNextStartLevelConfig();
+
+    flashSaleEndTime = store.getIntegerForKey(PlayerKeys::FLASH_SALE_END_TIME, 0);
+    lastShowRateGuideTime = store.getIntegerForKey(PlayerKeys::LAST_SHOW_RATE_GUIDE_TIME, 0);
+    hasClickRate = store.getBoolForKey(PlayerKeys::HAS_CLICK_RATE, false);
+    rateGuideGapTime = static_cast<int32_t>(RemoteConfigHelper::getLong("rate_guide_gap_time"));
+    rateGuideEnabled = RemoteConfigHelper::getBoolean("rate_guide_enabled");
+    diethRow = store.getIntegerForKey(PlayerKeys::DIETH_ROW, 0);
+    masterChance = store.getBoolForKey(PlayerKeys::HAD_MASTER_CHANGE, true);
+    gotMasterTitle = store.getBoolForKey(PlayerKeys::GOT_MASTER_TITLE, false);
+    lastGainScore = store.getIntegerForKey(PlayerKeys::LAST_GAIN_SCORE, 0);
+    lastDieLevel = store.getIntegerForKey(PlayerKeys::LAST_DIE_LEVEL, rowIndex);
+    freeRevivalTimes = store.getIntegerForKey(PlayerKeys::FREE_REVIVAL_TIMES, 0);
+    lastFreeRevivalRefillDay = store.getIntegerForKey(PlayerKeys::LAST_REFRSH_VIP_DAY, 0);
+
+    initGoalScore();
+
+    adCounterListener = engine::EventListenerCustom::create(
+        AdPlayerManager::EVENT_WATCHED_REWARD_AD_COUNTER_UPDATE,
+        [this](engine::EventCustom* event) { listenToWatchAdCounterUpdate(event); });
+    adCounterListener->retain();
+    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithFixedPriority(adCounterListener, 1);
+
+    preloadArmatures();
+}
+
+BattleStatusManager::~BattleStatusManager() {
+    if (adCounterListener) {
+        if (auto* director = engine::Director::peekInstance()) {
+            director->getEventDispatcher()->removeEventListener(adCounterListener);
+        }
+        adCounterListener->release();
+    }
+    for (auto& row : boxes) {
+        for (ZafBox*& box : row) {
+            if (box) box->release();
+            box = nullptr;
+        }
+    }
+}
+
+void BattleStatusManager::setRandomDraw(IntDraw draw) {
+    randomDraw = draw ? std::move(draw) : IntDraw(&engine::Random::uniformInt);
+}
+
+void BattleStatusManager::readRemoteBoardTables() {
+    auto longValue = [](const char* key) { return static_cast<int32_t>(RemoteConfigHelper::getLong(key)); };
+    rules.setEmptyLadder(longValue("EMPTY_DENOMINATOR"),
+                         {longValue("EMPTY_MOLECULE_2"), longValue("EMPTY_MOLECULE_3"), longValue("EMPTY_MOLECULE_4"),
+                          longValue("EMPTY_MOLECULE_5"), longValue("EMPTY_MOLECULE_6")});
+    const RemoteString remote = [](const char* key) { return RemoteConfigHelper::getString(key); };
+    rules.loadDoubleScoreSetting(remote);
+    rules.loadNewBieProtectionConfig(remote);
+}
+
+void BattleStatusManager::createBoxes() {
+    for (auto& row : boxes) {
+        for (ZafBox*& box : row) {
+            box = new ZafBox();
+            box->init();
+            box->setAnchorPoint(engine::Vec2(0, 0));
+        }
+    }
+}
+
+void BattleStatusManager::post(const char* event, void* data) const {
+    engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(event, data);
+}
+
+void BattleStatusManager::addGold(int delta, bool animate) {
+    gold = stateutil::saturatingAdd(gold, delta);
+    auto& store = engine::UserDefault::getInstance();
+    store.setIntegerForKey(PlayerKeys::GOLD, gold);
+    store.flush();
+    int change = delta;
+    post(EVENT_GOLD_UPDATED, animate ? &change : nullptr);
+}
+
+void BattleStatusManager::updateBestScore() {
+    if (bestScore >= rowIndex) return;
+    bestScore = rowIndex;
+    auto& store = engine::UserDefault::getInstance();
+    store.setIntegerForKey(PlayerKeys::BEST_SCORE, bestScore);
+    store.flush();
+    post(EVENT_BEST_SCORE_UPDATED);
+}
+
+void BattleStatusManager::setLastDieLevel(int row) {
+    lastDieLevel = row;
+    auto& store = engine::UserDefault::getInstance();
+    store.setIntegerForKey(PlayerKeys::LAST_DIE_LEVEL, row);
+    store.flush();
+}
+
+void BattleStatusManager::initGoalScore() {
+    goalScore = engine::UserDefault::getInstance().getIntegerForKey(PlayerKeys::GOAL_SCORE, 0);
+    if (goalScore == 0) goalScore = 100;
+}
+
+void BattleStatusManager::setMaxSpeed(bool on) {
+    maxSpeed = on;
+    engine::UserDefault::getInstance().setBoolForKey(PlayerKeys::IS_MAX_SPEED, on);
+}
+
+void BattleStatusManager::NotDoubleCounterAddOne() { notDoubleCounter = stateutil::saturatingAdd(notDoubleCounter, 1); }
+
+void BattleStatusManager::preloadArmatures() {}
