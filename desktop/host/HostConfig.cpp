@@ -1,0 +1,112 @@
+#include "desktop/host/HostConfig.h"
+
+#include <rapidjson/document.h>
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
+
+#include <cerrno>
+#include <cstdlib>
+
+#include "engine/platform/FileUtils.h"
+
+namespace desktop {
+
+namespace {
+
+std::optional<int64_t> wholeInteger(const std::string& text) {
+    if (text.empty()) return std::nullopt;
+    errno = 0;
+    char* end = nullptr;
+    long long value = std::strtoll(text.c_str(), &end, 10);
+    if (errno != 0 || end != text.c_str() + text.size()) return std::nullopt;
+    return static_cast<int64_t>(value);
+}
+
+std::string compactJson(const rapidjson::Value& value) {
+    rapidjson::StringBuffer buffer;
+    rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
+    value.Accept(writer);
+    return std::string(buffer.GetString(), buffer.GetSize());
+}
+
+RemoteValue remoteValue(const rapidjson::Value& v) {
+    if (v.IsString()) return HostConfig::remoteValueFromText(std::string(v.GetString(), v.GetStringLength()));
+    RemoteValue r;
+    if (v.IsNull()) return r;
+    r.text = compactJson(v);
+    if (v.IsBool()) r.boolean = v.GetBool();
+    if (v.IsInt64()) r.integer = v.GetInt64();
+    return r;
+}
+
+void readBool(const rapidjson::Value& object, const char* name, bool& out) {
+    auto m = object.FindMember(name);
+    if (m != object.MemberEnd() && m->value.IsBool()) out = m->value.GetBool();
+}
+
+void readInt(const rapidjson::Value& object, const char* name, int& out) {
+    auto m = object.FindMember(name);
+    if (m != object.MemberEnd() && m->value.IsInt()) out = m->value.GetInt();
+}
+
+void readSeconds(const rapidjson::Value& object, const char* name, double& out) {
+    auto m = object.FindMember(name);
+    if (m != object.MemberEnd() && m->value.IsNumber() && m->value.GetDouble() >= 0.0 &&
+        m->value.GetDouble() <= 3600.0) {
+        out = m->value.GetDouble();
+    }
+}
+
+const rapidjson::Value* objectMember(const rapidjson::Value& object, const char* name) {
+    auto m = object.FindMember(name);
+    return m != object.MemberEnd() && m->value.IsObject() ? &m->value : nullptr;
+}
+
+}  // namespace
+
+RemoteValue HostConfig::remoteValueFromText(const std::string& text) {
+    RemoteValue r;
+    r.text = text;
+    r.integer = wholeInteger(text);
+    if (text == "true") r.boolean = true;
+    if (text == "false") r.boolean = false;
+    return r;
+}
+
+std::optional<HostConfig> HostConfig::parse(std::string_view text, std::string* error) {
+    rapidjson::Document doc;
+    doc.Parse<rapidjson::kParseIterativeFlag>(text.data(), text.size());
+    if (doc.HasParseError() || !doc.IsObject()) {
+        if (error) *error = "the host configuration is not a JSON object";
+        return std::nullopt;
+    }
+    HostConfig config;
+    if (const rapidjson::Value* remote = objectMember(doc, "remote_config")) {
+        for (const auto& m : remote->GetObject()) {
+            config.remote.emplace(std::string(m.name.GetString(), m.name.GetStringLength()), remoteValue(m.value));
+        }
+    }
+    if (const rapidjson::Value* ads = objectMember(doc, "ads")) {
+        readBool(*ads, "rewarded_loaded", config.ads.rewardedLoaded);
+        readBool(*ads, "reward_pays", config.ads.rewardPays);
+        readSeconds(*ads, "reward_delay_seconds", config.ads.rewardDelaySeconds);
+        readBool(*ads, "interstitial_loads", config.ads.interstitialLoads);
+    }
+    if (const rapidjson::Value* store = objectMember(doc, "store")) {
+        readInt(*store, "purchase_result_code", config.store.purchaseResultCode);
+        readBool(*store, "store_page_opens", config.store.storePageOpens);
+    }
+    return config;
+}
+
+HostConfig HostConfig::load(const std::string& path, std::string* error) {
+    auto text = path.empty() ? std::nullopt : engine::FileUtils::readWholeFile(path, MAX_FILE_BYTES);
+    if (!text) {
+        if (error) *error = "cannot read the host configuration '" + path + "'";
+        return HostConfig();
+    }
+    auto config = parse(*text, error);
+    return config ? std::move(*config) : HostConfig();
+}
+
+}  // namespace desktop
