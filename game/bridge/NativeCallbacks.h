@@ -12,9 +12,7 @@
 //   onPurchaseResult        -> Purchase::setJsonStr(purchaseJson), then
 //                              BillingManager::onPurchaseResult(code, message, purchase)
 //   restoreBattleStatus     -> BattleStatusManager::restoreBattleStatus()
-// The bodies live in NativeCallbacks.cpp beside this header. Until the managers exist they are
-// interim stand-ins (no effect, no restore); the player-state and monetization side owns that one
-// file and replaces each body with its forward as the managers land.
+// The bodies live with the managers, in game/monetization/NativeCallbacks.cpp.
 
 #include <string>
 
