@@ -1,0 +1,336 @@
+#include "engine/platform/FileUtils.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+
+#include "engine/platform/Log.h"
+
+namespace engine {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::string_view kTag = "FileUtils";
+
+std::unique_ptr<FileUtils>& instanceHolder() {
+    static std::unique_ptr<FileUtils> holder;
+    return holder;
+}
+
+std::mutex& instanceMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
+
+bool isAbsolute(std::string_view path) {
+    return !path.empty() && path.front() == '/';
+}
+
+std::string withTrailingSlash(std::string path) {
+    if (path.empty() || path.back() != '/') path.push_back('/');
+    return path;
+}
+
+std::string join(const std::string& base, const std::string& name) {
+    if (base.empty()) return name;
+    return base.back() == '/' ? base + name : base + "/" + name;
+}
+
+// Absolute and free of "." and doubled separators; "" when the current directory is unknown.
+std::string absoluteDirectory(const std::string& dir) {
+    std::error_code ec;
+    fs::path p = fs::absolute(fs::path(dir), ec);
+    if (ec) return {};
+    std::string text = p.lexically_normal().string();
+    while (text.size() > 1 && text.back() == '/') text.pop_back();
+    return withTrailingSlash(text);
+}
+
+std::string normalizedFilePath(const std::string& path) {
+    if (path.empty()) return {};
+    return fs::path(path).lexically_normal().string();
+}
+
+bool isRegularFile(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+std::string errorText() {
+    return std::strerror(errno);
+}
+
+bool writeAll(int fd, std::string_view data) {
+    const char* p = data.data();
+    size_t left = data.size();
+    while (left > 0) {
+        ssize_t n = ::write(fd, p, left);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        p += n;
+        left -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
+bool writeAndSync(const std::string& path, std::string_view data) {
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) return false;
+    bool ok = writeAll(fd, data) && ::fsync(fd) == 0;
+    if (::close(fd) != 0) ok = false;
+    return ok;
+}
+
+void syncDirectory(const std::string& dir) {
+    int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);  // some file systems refuse; the renames are still in place
+    ::close(fd);
+}
+
+std::string parentDirectory(const std::string& path) {
+    size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return {};
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// Keeps the current file as the backup; a hard link leaves the file itself in place meanwhile,
+// a rename is the fallback where links are not supported.
+bool keepAsBackup(const std::string& target, const std::string& backup) {
+    const std::string staging = backup + ".tmp";
+    ::unlink(staging.c_str());
+    if (::link(target.c_str(), staging.c_str()) == 0) {
+        if (::rename(staging.c_str(), backup.c_str()) == 0) return true;
+        ::unlink(staging.c_str());
+        return false;
+    }
+    return ::rename(target.c_str(), backup.c_str()) == 0;
+}
+
+std::string defaultWritablePath() {
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    if (xdg != nullptr && isAbsolute(xdg)) return absoluteDirectory(join(xdg, "tivok"));
+    const char* home = std::getenv("HOME");
+    if (home != nullptr && isAbsolute(home)) return absoluteDirectory(join(home, ".local/share/tivok"));
+    std::error_code ec;
+    return absoluteDirectory((fs::temp_directory_path(ec) / "tivok").string());
+}
+
+}  // namespace
+
+FileUtils::FileUtils() : _root(absoluteDirectory(".")) {}
+
+FileUtils& FileUtils::getInstance() {
+    std::lock_guard lock(instanceMutex());
+    std::unique_ptr<FileUtils>& holder = instanceHolder();
+    if (!holder) holder.reset(new FileUtils());
+    return *holder;
+}
+
+void FileUtils::destroyInstance() {
+    std::lock_guard lock(instanceMutex());
+    instanceHolder().reset();
+}
+
+void FileUtils::setResourceRoot(const std::string& dir) {
+    std::string root = absoluteDirectory(dir.empty() ? "." : dir);
+    std::lock_guard lock(_mutex);
+    _root = std::move(root);
+}
+
+std::string FileUtils::getResourceRoot() const {
+    std::lock_guard lock(_mutex);
+    return _root;
+}
+
+void FileUtils::addSearchPath(const std::string& path, bool front) {
+    if (path.empty()) return;  // the root is always searched first anyway
+    std::string entry = withTrailingSlash(path);
+    std::lock_guard lock(_mutex);
+    if (std::find(_searchPaths.begin(), _searchPaths.end(), entry) != _searchPaths.end()) return;
+    if (front) {
+        _searchPaths.insert(_searchPaths.begin(), std::move(entry));
+    } else {
+        _searchPaths.push_back(std::move(entry));
+    }
+}
+
+std::vector<std::string> FileUtils::getSearchPaths() const {
+    std::lock_guard lock(_mutex);
+    return _searchPaths;
+}
+
+std::string FileUtils::fullPathForFilename(const std::string& filename) const {
+    if (filename.empty()) return {};
+    if (isAbsolute(filename)) return isRegularFile(filename) ? filename : std::string();
+    std::string root;
+    std::vector<std::string> searchPaths;
+    {
+        std::lock_guard lock(_mutex);
+        root = _root;
+        searchPaths = _searchPaths;
+    }
+    std::string candidate = join(root, filename);
+    if (isRegularFile(candidate)) return candidate;
+    for (const std::string& searchPath : searchPaths) {
+        std::string base = isAbsolute(searchPath) ? searchPath : join(root, searchPath);
+        candidate = join(base, filename);
+        if (isRegularFile(candidate)) return candidate;
+    }
+    return {};
+}
+
+std::string FileUtils::resolve(const std::string& path) const {
+    return isAbsolute(path) ? path : fullPathForFilename(path);
+}
+
+bool FileUtils::isFileExist(const std::string& path) const {
+    std::string full = resolve(path);
+    return !full.empty() && isRegularFile(full);
+}
+
+std::string FileUtils::getStringFromFile(const std::string& path, size_t maxBytes) const {
+    std::string full = resolve(path);
+    if (full.empty()) return {};
+    return readWholeFile(full, maxBytes).value_or(std::string());
+}
+
+std::vector<uint8_t> FileUtils::getDataFromFile(const std::string& path, size_t maxBytes) const {
+    std::string text = getStringFromFile(path, maxBytes);
+    return std::vector<uint8_t>(text.begin(), text.end());
+}
+
+std::string FileUtils::getWritablePath() {
+    std::lock_guard lock(_mutex);
+    if (_writablePath.empty()) {
+        _writablePath = defaultWritablePath();
+        std::error_code ec;
+        fs::create_directories(_writablePath, ec);
+    }
+    return _writablePath;
+}
+
+bool FileUtils::setWritablePath(const std::string& dir) {
+    if (dir.empty()) return false;
+    std::string path = absoluteDirectory(dir);
+    if (path.empty()) return false;
+    std::error_code ec;
+    fs::create_directories(path, ec);
+    if (!fs::is_directory(path, ec)) {
+        log(kTag, "cannot create the writable directory " + path);
+        return false;
+    }
+    std::lock_guard lock(_mutex);
+    _writablePath = std::move(path);
+    return true;
+}
+
+std::string FileUtils::backupPathFor(const std::string& path) {
+    return normalizedFilePath(path) + ".bak";
+}
+
+std::optional<std::string> FileUtils::readWholeFile(const std::string& fullPath, size_t maxBytes) {
+    maxBytes = std::min(maxBytes, SIZE_MAX / 2);  // room for the one extra byte that detects growth
+    // Non-blocking so that a FIFO in the way cannot hang the read.
+    int fd = ::open(fullPath.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return std::nullopt;
+    }
+    if (static_cast<uint64_t>(st.st_size) > maxBytes) {
+        ::close(fd);
+        log(kTag, "file larger than " + std::to_string(maxBytes) + " bytes: " + fullPath);
+        return std::nullopt;
+    }
+    std::string text;
+    text.resize(static_cast<size_t>(st.st_size));
+    size_t used = 0;
+    bool ok = true;
+    for (;;) {
+        if (used == text.size()) {
+            // The file may have grown since fstat; keep reading up to the cap.
+            if (text.size() > maxBytes) {
+                ok = false;
+                break;
+            }
+            text.resize(std::min(maxBytes + 1, std::max<size_t>(text.size() * 2, 4096)));
+        }
+        ssize_t n = ::read(fd, text.data() + used, text.size() - used);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            ok = false;
+            break;
+        }
+        if (n == 0) break;
+        used += static_cast<size_t>(n);
+    }
+    ::close(fd);
+    if (!ok || used > maxBytes) return std::nullopt;
+    text.resize(used);
+    return text;
+}
+
+bool FileUtils::writeFileAtomically(const std::string& path, std::string_view data,
+                                    const Validator& keepAsBackupCheck) {
+    const std::string target = normalizedFilePath(path);
+    if (target.empty() || target.back() == '/' || target.back() == '.') {
+        log(kTag, "not a file path: " + path);
+        return false;
+    }
+    const std::string temporary = target + ".tmp";
+    if (!writeAndSync(temporary, data)) {
+        log(kTag, "cannot write " + temporary + ": " + errorText());
+        ::unlink(temporary.c_str());
+        return false;
+    }
+    if (isRegularFile(target)) {
+        bool worthKeeping = true;
+        if (keepAsBackupCheck) {
+            std::optional<std::string> current = readWholeFile(target, kDefaultMaxFileBytes);
+            worthKeeping = current.has_value() && keepAsBackupCheck(*current);
+        }
+        if (worthKeeping && !keepAsBackup(target, backupPathFor(target))) {
+            log(kTag, "cannot keep the backup of " + target + ": " + errorText());
+            ::unlink(temporary.c_str());
+            return false;
+        }
+    }
+    if (::rename(temporary.c_str(), target.c_str()) != 0) {
+        log(kTag, "cannot replace " + target + ": " + errorText());
+        ::unlink(temporary.c_str());
+        return false;
+    }
+    syncDirectory(parentDirectory(target));
+    return true;
+}
+
+FileUtils::ReadResult FileUtils::readFileWithBackup(const std::string& path, const Validator& isValid,
+                                                    size_t maxBytes) {
+    const std::string target = normalizedFilePath(path);
+    if (target.empty()) return {};
+    const std::pair<std::string, Origin> candidates[] = {{target, Origin::Main},
+                                                         {backupPathFor(target), Origin::Backup}};
+    for (const auto& [candidate, origin] : candidates) {
+        std::optional<std::string> text = readWholeFile(candidate, maxBytes);
+        if (!text) continue;
+        if (isValid && !isValid(*text)) {
+            log(kTag, "ignoring unusable file " + candidate);
+            continue;
+        }
+        return {std::move(*text), origin};
+    }
+    return {};
+}
+
+}  // namespace engine

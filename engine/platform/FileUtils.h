@@ -1,0 +1,91 @@
+#pragma once
+// File access for the engine and the game: resolving resource names through the resource root
+// and the search paths, whole-file reads with a size cap, the writable directory, and the safe
+// write and backed-up read that every saved file goes through.
+//
+// Resolution of a relative name tries, in order, the resource root itself and then each search
+// path; a relative search path is taken below the root, an absolute one as it stands. The root
+// is the folder that holds the "res" folder (like an app's assets folder): with the search path
+// "res", "shop/res/x.png" and "res/shop/res/x.png" both find <root>/res/shop/res/x.png. A host
+// that is handed the res folder itself gives its parent as the root. Absolute names are used as
+// they stand.
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+class FileUtils {
+  public:
+    static constexpr size_t kDefaultMaxFileBytes = 32u * 1024u * 1024u;
+
+    // Answers whether a file's text is usable (a save's own format check).
+    using Validator = std::function<bool(std::string_view text)>;
+
+    enum class Origin { None, Main, Backup };
+    struct ReadResult {
+        std::string text;
+        Origin origin = Origin::None;  // None: neither the file nor its ".bak" was usable
+    };
+
+    static FileUtils& getInstance();
+    // Drops the instance (root, search paths and writable path start over); for tests.
+    static void destroyInstance();
+
+    // A relative root is taken from the current directory; the default is the current directory.
+    void setResourceRoot(const std::string& dir);
+    std::string getResourceRoot() const;
+    // Adds at the end (or the front) of the search paths; a path already there is not added again.
+    void addSearchPath(const std::string& path, bool front = false);
+    // The search paths as they were added, each ending with "/".
+    std::vector<std::string> getSearchPaths() const;
+
+    // The first existing regular file for the name (see the top of this file), or "".
+    std::string fullPathForFilename(const std::string& filename) const;
+    bool isFileExist(const std::string& path) const;
+    // The whole file ("" or empty when it is missing, not a regular file, or larger than the cap).
+    std::string getStringFromFile(const std::string& path, size_t maxBytes = kDefaultMaxFileBytes) const;
+    std::vector<uint8_t> getDataFromFile(const std::string& path,
+                                         size_t maxBytes = kDefaultMaxFileBytes) const;
+
+    // Always ends with "/"; callers may append "/name" (the doubled "/" is harmless). Created on
+    // first use when it was not set: $XDG_DATA_HOME/tivok/, else ~/.local/share/tivok/.
+    std::string getWritablePath();
+    // Creates the directory; answers false (and keeps the previous path) when it cannot.
+    bool setWritablePath(const std::string& dir);
+
+    // Replaces the file so that a crash at any moment leaves either the old or the new text:
+    // the data goes to "<path>.tmp" in the same directory and is synced; the current file is
+    // kept as "<path>.bak" (only when it passes `keepAsBackup`, if given, so a broken file
+    // never replaces a good backup); the temporary file is renamed into place and the directory
+    // synced. Answers false, with one log line, when the data could not be written; the current
+    // file and its backup are then untouched.
+    static bool writeFileAtomically(const std::string& path, std::string_view data,
+                                    const Validator& keepAsBackup = nullptr);
+    // The file's text when it can be read within the cap and passes `isValid` (if given), else
+    // that of "<path>.bak" on the same terms, else nothing. Both files are left as they are.
+    static ReadResult readFileWithBackup(const std::string& path, const Validator& isValid = nullptr,
+                                         size_t maxBytes = kDefaultMaxFileBytes);
+    static std::string backupPathFor(const std::string& path);
+
+    // A regular file read whole by its full path; nothing when missing, unreadable or too large.
+    static std::optional<std::string> readWholeFile(const std::string& fullPath, size_t maxBytes);
+
+  private:
+    FileUtils();
+    std::string resolve(const std::string& path) const;
+
+    mutable std::mutex _mutex;
+    std::string _root;  // absolute, ends with "/"
+    std::vector<std::string> _searchPaths;
+    std::string _writablePath;  // empty until set or first asked for
+};
+
+}  // namespace engine

@@ -1,0 +1,54 @@
+#include "engine/platform/KeyValueFile.h"
+
+#include <rapidjson/document.h>
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
+
+#include <cstring>
+
+namespace engine {
+
+std::optional<KeyValueFile::Entries> KeyValueFile::parse(std::string_view text) {
+    if (text.size() > kMaxBytes) return std::nullopt;
+    // A raw NUL would end RapidJSON's input early; our writer escapes it, so one means damage.
+    if (std::memchr(text.data(), '\0', text.size()) != nullptr) return std::nullopt;
+    rapidjson::Document doc;
+    doc.Parse<rapidjson::kParseIterativeFlag>(text.data(), text.size());
+    if (doc.HasParseError() || !doc.IsObject()) return std::nullopt;
+    Entries entries;
+    // Counted rather than compared with MemberEnd(): that comparison is ambiguous in C++20.
+    auto it = doc.MemberBegin();
+    for (rapidjson::SizeType i = 0; i < doc.MemberCount(); ++i, ++it) {
+        std::string key(it->name.GetString(), it->name.GetStringLength());
+        const rapidjson::Value& value = it->value;
+        if (value.IsBool()) {
+            entries.emplace(std::move(key), value.GetBool());
+        } else if (value.IsInt()) {
+            entries.emplace(std::move(key), static_cast<int32_t>(value.GetInt()));
+        } else if (value.IsString()) {
+            entries.emplace(std::move(key), std::string(value.GetString(), value.GetStringLength()));
+        }
+    }
+    return entries;
+}
+
+std::string KeyValueFile::serialize(const Entries& entries) {
+    rapidjson::StringBuffer buffer;
+    rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
+    writer.StartObject();
+    for (const auto& [key, value] : entries) {
+        writer.Key(key.data(), static_cast<rapidjson::SizeType>(key.size()), true);
+        if (const bool* b = std::get_if<bool>(&value)) {
+            writer.Bool(*b);
+        } else if (const int32_t* i = std::get_if<int32_t>(&value)) {
+            writer.Int(*i);
+        } else {
+            const std::string& s = std::get<std::string>(value);
+            writer.String(s.data(), static_cast<rapidjson::SizeType>(s.size()), true);
+        }
+    }
+    writer.EndObject();
+    return std::string(buffer.GetString(), buffer.GetSize());
+}
+
+}  // namespace engine

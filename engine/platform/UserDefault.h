@@ -1,0 +1,59 @@
+#pragma once
+// The key-value store of the game (ints, bools, strings) kept in "UserDefault.json" in the
+// writable directory. Values read back at once; writing to disk happens on flush(), at the end
+// of every frame in which something changed (the Director calls endOfFrame()), and when the app
+// goes to the background or exits (the host calls flushIfExists()). Every write is atomic and
+// keeps the previous file as ".bak"; loading falls back to it, then to an empty store.
+// Engine thread only.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "engine/platform/KeyValueFile.h"
+
+namespace engine {
+
+class UserDefault {
+  public:
+    static constexpr std::string_view kFileName = "UserDefault.json";
+
+    // The first call loads the file from the writable path as it stands then.
+    static UserDefault& getInstance();
+    // Writes what is pending, then drops the instance (the next getInstance() loads again).
+    static void destroyInstance();
+    // Writes when something changed since the last write (after a failed write: once something
+    // changes again); nothing without an instance.
+    static void endOfFrame();
+    // Writes what is pending when there is an instance (background, exit).
+    static void flushIfExists();
+
+    // A key stored with another type reads as absent: the default comes back.
+    int getIntegerForKey(std::string_view key, int defaultValue = 0) const;
+    bool getBoolForKey(std::string_view key, bool defaultValue = false) const;
+    std::string getStringForKey(std::string_view key, const std::string& defaultValue = "") const;
+
+    void setIntegerForKey(std::string_view key, int value);
+    void setBoolForKey(std::string_view key, bool value);
+    void setStringForKey(std::string_view key, const std::string& value);
+
+    // Writes now when anything changed since the last write. A store too large for the file cap
+    // is not written (the file on disk stays loadable); the values stay in memory.
+    void flush();
+
+    // Where the store lives.
+    const std::string& getFilePath() const { return _path; }
+
+  private:
+    explicit UserDefault(std::string path);
+    void set(std::string_view key, KeyValueFile::Value value);
+    const KeyValueFile::Value* find(std::string_view key) const;
+    bool write();
+
+    std::string _path;
+    KeyValueFile::Entries _entries;
+    bool _dirty = false;
+    bool _waitForChange = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,233 @@
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+
+#include "FileHelpers.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/LogCapture.h"
+
+using engine::FileUtils;
+namespace fs = std::filesystem;
+
+namespace {
+
+class FileUtilsTest : public ::testing::Test {
+  protected:
+    void SetUp() override { FileUtils::destroyInstance(); }
+    void TearDown() override { FileUtils::destroyInstance(); }
+    FileUtils& files() { return FileUtils::getInstance(); }
+
+    ScratchDir dir;
+};
+
+bool samePath(const std::string& a, const std::string& b) {
+    std::error_code ec;
+    return !a.empty() && fs::equivalent(a, b, ec);
+}
+
+}  // namespace
+
+TEST_F(FileUtilsTest, ResolvesThroughRootThenSearchPaths) {
+    writeText(dir.file("res/shop/res/dikuang.png"), "frame");
+    writeText(dir.file("res/battle/res/box.png"), "box");
+    writeText(dir.file("top.txt"), "top");
+    writeText(dir.file("elsewhere/only_here.txt"), "abs");
+    files().setResourceRoot(dir.path());
+    files().addSearchPath("res");
+    files().addSearchPath(dir.file("elsewhere"));
+
+    struct Case {
+        std::string name;
+        std::string expected;  // "" = not found
+    };
+    const Case cases[] = {
+        {"shop/res/dikuang.png", dir.file("res/shop/res/dikuang.png")},
+        {"res/shop/res/dikuang.png", dir.file("res/shop/res/dikuang.png")},
+        {"battle/res/box.png", dir.file("res/battle/res/box.png")},
+        {"top.txt", dir.file("top.txt")},
+        {"only_here.txt", dir.file("elsewhere/only_here.txt")},
+        {dir.file("top.txt"), dir.file("top.txt")},
+        {dir.file("res//battle/res/box.png"), dir.file("res/battle/res/box.png")},
+        {"missing.png", ""},
+        {dir.file("missing.png"), ""},
+        {"shop/res", ""},  // a directory is not a file
+        {"", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string full = files().fullPathForFilename(c.name);
+        if (c.expected.empty()) {
+            EXPECT_EQ(full, "");
+            EXPECT_FALSE(files().isFileExist(c.name));
+        } else {
+            EXPECT_TRUE(samePath(full, c.expected)) << full;
+            EXPECT_TRUE(files().isFileExist(c.name));
+        }
+    }
+}
+
+TEST_F(FileUtilsTest, FirstMatchWinsInSearchOrder) {
+    writeText(dir.file("res/a.txt"), "res");
+    writeText(dir.file("alt/a.txt"), "alt");
+    writeText(dir.file("res/b.txt"), "res");
+    writeText(dir.file("b.txt"), "root");
+    files().addSearchPath("res");
+    files().addSearchPath("alt", true);
+    files().addSearchPath("res/");  // already there
+    // The root may come after the search paths: relative ones follow it.
+    files().setResourceRoot(dir.path());
+
+    EXPECT_EQ(files().getSearchPaths(), (std::vector<std::string>{"alt/", "res/"}));
+    EXPECT_EQ(files().getStringFromFile("a.txt"), "alt");
+    EXPECT_EQ(files().getStringFromFile("b.txt"), "root");
+}
+
+TEST_F(FileUtilsTest, WholeFileReadsHonourTheCap) {
+    writeText(dir.file("ten.bin"), std::string("0123\0"
+                                               "6789",
+                                               10));
+    files().setResourceRoot(dir.path());
+    EXPECT_EQ(files().getStringFromFile("ten.bin"), std::string("0123\0"
+                                                                "6789",
+                                                                10));
+    EXPECT_EQ(files().getStringFromFile("ten.bin", 10).size(), 10u);
+    EXPECT_EQ(files().getDataFromFile("ten.bin", 10).size(), 10u);
+    {
+        engine::LogCapture logs;
+        EXPECT_EQ(files().getStringFromFile("ten.bin", 9), "");
+        EXPECT_TRUE(files().getDataFromFile(dir.file("ten.bin"), 9).empty());
+        EXPECT_EQ(logs.count(), 2u);
+    }
+    EXPECT_EQ(files().getStringFromFile("missing.bin"), "");
+    writeText(dir.file("empty.txt"), "");
+    EXPECT_TRUE(files().isFileExist("empty.txt"));
+    EXPECT_EQ(files().getStringFromFile("empty.txt"), "");
+}
+
+TEST_F(FileUtilsTest, AFifoIsNotAFileAndDoesNotBlock) {
+    ASSERT_EQ(::mkfifo(dir.file("pipe").c_str(), 0600), 0);
+    EXPECT_EQ(files().getStringFromFile(dir.file("pipe")), "");
+    EXPECT_FALSE(files().isFileExist(dir.file("pipe")));
+}
+
+TEST_F(FileUtilsTest, WritablePathEndsWithOneSlashAndToleratesADoubledOne) {
+    ASSERT_TRUE(files().setWritablePath(dir.file("data/nested/")));
+    const std::string writable = files().getWritablePath();
+    EXPECT_TRUE(fs::is_directory(writable));
+    ASSERT_FALSE(writable.empty());
+    EXPECT_EQ(writable.back(), '/');
+    EXPECT_NE(writable.substr(writable.size() - 2), "//");
+    EXPECT_TRUE(samePath(writable, dir.file("data/nested")));
+
+    // How the saved battle's path is built: writable path, "/", name.
+    const std::string doubled = writable + "/game.json";
+    ASSERT_TRUE(FileUtils::writeFileAtomically(doubled, "one"));
+    ASSERT_TRUE(FileUtils::writeFileAtomically(doubled, "two"));
+    EXPECT_EQ(files().getStringFromFile(doubled), "two");
+    EXPECT_EQ(readText(writable + "game.json"), "two");
+    EXPECT_EQ(readText(writable + "game.json.bak"), "one");
+    EXPECT_EQ(FileUtils::readFileWithBackup(doubled).text, "two");
+}
+
+TEST_F(FileUtilsTest, WritablePathThatCannotBeMadeKeepsThePrevious) {
+    ASSERT_TRUE(files().setWritablePath(dir.file("good")));
+    writeText(dir.file("a_file"), "x");
+    engine::LogCapture logs;
+    EXPECT_FALSE(files().setWritablePath(dir.file("a_file")));
+    EXPECT_FALSE(files().setWritablePath(""));
+    EXPECT_TRUE(samePath(files().getWritablePath(), dir.file("good")));
+}
+
+TEST_F(FileUtilsTest, DefaultWritablePathFollowsXdgDataHome) {
+    const char* old = std::getenv("XDG_DATA_HOME");
+    std::string saved = old ? old : "";
+    ::setenv("XDG_DATA_HOME", dir.path().c_str(), 1);
+    std::string writable = files().getWritablePath();
+    if (old) {
+        ::setenv("XDG_DATA_HOME", saved.c_str(), 1);
+    } else {
+        ::unsetenv("XDG_DATA_HOME");
+    }
+    EXPECT_EQ(writable, dir.path() + "tivok/");
+    EXPECT_TRUE(fs::is_directory(writable));
+}
+
+TEST_F(FileUtilsTest, AtomicWriteKeepsOnlyAGoodPreviousFileAsBackup) {
+    const std::string path = dir.file("save.json");
+    auto startsWithBrace = [](std::string_view text) { return !text.empty() && text.front() == '{'; };
+
+    ASSERT_TRUE(FileUtils::writeFileAtomically(path, "{1}", startsWithBrace));
+    EXPECT_FALSE(fileExists(path + ".bak"));
+    ASSERT_TRUE(FileUtils::writeFileAtomically(path, "{2}", startsWithBrace));
+    EXPECT_EQ(readText(path + ".bak"), "{1}");
+
+    writeText(path, "broken");
+    ASSERT_TRUE(FileUtils::writeFileAtomically(path, "{3}", startsWithBrace));
+    EXPECT_EQ(readText(path), "{3}");
+    EXPECT_EQ(readText(path + ".bak"), "{1}");
+
+    // Without a check any current file is kept.
+    writeText(path, "broken");
+    ASSERT_TRUE(FileUtils::writeFileAtomically(path, "{4}"));
+    EXPECT_EQ(readText(path + ".bak"), "broken");
+    EXPECT_FALSE(fileExists(path + ".tmp"));
+    EXPECT_FALSE(fileExists(path + ".bak.tmp"));
+}
+
+TEST_F(FileUtilsTest, AtomicWriteFailureLeavesFilesAlone) {
+    const std::string path = dir.file("save.json");
+    writeText(path, "old");
+    writeText(path + ".bak", "older");
+    fs::create_directory(path + ".tmp");
+    engine::LogCapture logs;
+    EXPECT_FALSE(FileUtils::writeFileAtomically(path, "new"));
+    EXPECT_EQ(logs.count(), 1u);
+    EXPECT_EQ(readText(path), "old");
+    EXPECT_EQ(readText(path + ".bak"), "older");
+
+    EXPECT_FALSE(FileUtils::writeFileAtomically(dir.file("no/such/dir/save.json"), "x"));
+    EXPECT_FALSE(FileUtils::writeFileAtomically(dir.path(), "x"));
+    EXPECT_FALSE(FileUtils::writeFileAtomically("", "x"));
+}
+
+TEST_F(FileUtilsTest, BackedUpReadFallsBackOnMissingInvalidOrOversizedFiles) {
+    const std::string path = dir.file("save.json");
+    auto isValid = [](std::string_view text) { return text.rfind("ok", 0) == 0; };
+    struct Case {
+        const char* name;
+        const char* main;  // nullptr: no file
+        const char* backup;
+        size_t cap;
+        std::string expectedText;
+        FileUtils::Origin expectedOrigin;
+    };
+    const Case cases[] = {
+        {"main valid", "ok main", "ok backup", 100, "ok main", FileUtils::Origin::Main},
+        {"main invalid", "bad", "ok backup", 100, "ok backup", FileUtils::Origin::Backup},
+        {"main missing", nullptr, "ok backup", 100, "ok backup", FileUtils::Origin::Backup},
+        {"main too large", "ok but long", "ok b", 5, "ok b", FileUtils::Origin::Backup},
+        {"both invalid", "bad", "worse", 100, "", FileUtils::Origin::None},
+        {"neither there", nullptr, nullptr, 100, "", FileUtils::Origin::None},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(path);
+        fs::remove(path + ".bak");
+        if (c.main) writeText(path, c.main);
+        if (c.backup) writeText(path + ".bak", c.backup);
+        FileUtils::ReadResult read = FileUtils::readFileWithBackup(path, isValid, c.cap);
+        EXPECT_EQ(read.text, c.expectedText);
+        EXPECT_EQ(read.origin, c.expectedOrigin);
+        if (c.main) {
+            EXPECT_EQ(readText(path), c.main);
+        }
+        if (c.backup) {
+            EXPECT_EQ(readText(path + ".bak"), c.backup);
+        }
+    }
+    // Without a check, whatever can be read counts.
+    writeText(path, "bad");
+    EXPECT_EQ(FileUtils::readFileWithBackup(path).text, "bad");
+}
