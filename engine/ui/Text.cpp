@@ -1,0 +1,116 @@
+#include "engine/ui/Text.h"
+
+namespace engine::ui {
+
+Text::Text() = default;
+Text::~Text() = default;
+
+Text* Text::create() { return createAutoreleased<Text>(); }
+
+Text* Text::create(const std::string& text, const std::string& fontFile, float fontSize) {
+    Text* t = create();
+    if (!t) return nullptr;
+    t->_label->setFontFile(fontFile);
+    t->_label->setFontSize(fontSize);
+    t->setString(text);
+    return t;
+}
+
+bool Text::init() {
+    if (!Widget::init()) return false;
+    setAnchorPoint(Vec2::ANCHOR_MIDDLE);
+    _label = Label::create();
+    if (!_label) return false;
+    _label->setAnchorPoint(Vec2::ANCHOR_BOTTOM_LEFT);
+    return true;
+}
+
+void Text::ignoreContentAdaptWithSize(bool ignore) {
+    if (ignore) _label->setDimensions(0, 0);
+    Widget::ignoreContentAdaptWithSize(ignore);
+    onSizeChanged();
+}
+
+void Text::setString(const std::string& text) {
+    _label->setString(text);
+    refreshContentSize();
+}
+
+const std::string& Text::getString() const { return _label->getString(); }
+
+void Text::setFontName(const std::string& fontFile) {
+    _label->setFontFile(fontFile);
+    refreshContentSize();
+}
+
+const std::string& Text::getFontName() const { return _label->getFontFile(); }
+
+void Text::setFontSize(float size) {
+    _label->setFontSize(size);
+    refreshContentSize();
+}
+
+float Text::getFontSize() const { return _label->getFontSize(); }
+void Text::setTextColor(const Color4B& color) { _label->setTextColor(color); }
+const Color4B& Text::getTextColor() const { return _label->getTextColor(); }
+
+void Text::applyEffects() {
+    _label->disableEffect();
+    if (_bold) _label->enableBold();
+    if (_outlineWidth > 0) _label->enableOutline(_outlineColor, _outlineWidth);
+    if (_shadow) _label->enableShadow(_shadowColor, _shadowOffset, _shadowBlur);
+    refreshContentSize();
+}
+
+void Text::setBold(bool bold) {
+    _bold = bold;
+    applyEffects();
+}
+
+void Text::enableOutline(const Color4B& color, int width) {
+    _outlineColor = color;
+    _outlineWidth = width;
+    applyEffects();
+}
+
+void Text::enableShadow(const Color4B& color, const Size& offset, int blurRadius) {
+    _shadow = true;
+    _shadowColor = color;
+    _shadowOffset = offset;
+    _shadowBlur = blurRadius;
+    applyEffects();
+}
+
+void Text::disableEffect() {
+    _bold = false;
+    _outlineWidth = 0;
+    _shadow = false;
+    applyEffects();
+}
+
+void Text::setTextHorizontalAlignment(TextHAlignment alignment) { _label->setHorizontalAlignment(alignment); }
+TextHAlignment Text::getTextHorizontalAlignment() const { return _label->getHorizontalAlignment(); }
+void Text::setTextVerticalAlignment(TextVAlignment alignment) { _label->setVerticalAlignment(alignment); }
+TextVAlignment Text::getTextVerticalAlignment() const { return _label->getVerticalAlignment(); }
+
+void Text::setTextAreaSize(const Size& size) {
+    ignoreContentAdaptWithSize(false);
+    setContentSize(size);
+}
+
+Size Text::getNaturalSize() const {
+    // The label follows the text while no fixed area is set.
+    return _label->getContentSize();
+}
+
+void Text::onSizeChanged() {
+    Size wanted = isIgnoreContentAdaptWithSize() ? Size::ZERO : getContentSize();
+    if (_label->getDimensions() != wanted) _label->setDimensions(wanted.width, wanted.height);
+    _label->setPosition(Vec2::ZERO);
+}
+
+void Text::draw(Renderer* renderer, const AffineTransform& nodeToWorld) {
+    if (!_label->getString().empty()) drawPart(_label.get(), renderer, nodeToWorld);
+}
+
+}  // namespace engine::ui
