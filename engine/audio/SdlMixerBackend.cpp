@@ -4,6 +4,9 @@
 #include <SDL_mixer.h>
 
 #include <cmath>
+#include <string>
+
+#include "engine/platform/Log.h"
 
 namespace engine {
 
@@ -21,22 +24,20 @@ Uint8 side(float away) {
 
 SdlMixerBackend::SdlMixerBackend() {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "audio: no sound device (%s); effects are silent",
-                    SDL_GetError());
+        log("audio", std::string("no sound device (") + SDL_GetError() + "); effects are silent");
         return;
     }
     subsystem_ = true;
     mixerInit_ = (Mix_Init(MIX_INIT_MP3) & MIX_INIT_MP3) != 0;
     if (Mix_OpenAudio(FREQUENCY, MIX_DEFAULT_FORMAT, OUTPUT_CHANNELS, CHUNK_SIZE) != 0) {
-        SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "audio: no sound device (%s); effects are silent",
-                    Mix_GetError());
+        log("audio", std::string("no sound device (") + Mix_GetError() + "); effects are silent");
         end();
         return;
     }
     open_ = true;
     Mix_AllocateChannels(CHANNELS);
     if (!mixerInit_ || Mix_HasChunkDecoder("MP3") == SDL_FALSE) {
-        SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "audio: this SDL2_mixer cannot decode mp3 files");
+        log("audio", "this SDL2_mixer cannot decode mp3 files");
     }
 }
 
@@ -100,13 +101,12 @@ Mix_Chunk* SdlMixerBackend::chunkFor(const EffectRequest& request) {
     if (auto it = chunks_.find(key); it != chunks_.end()) return it->second;
     Mix_Chunk* chunk = nullptr;
     if (request.fullPath.empty()) {
-        SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "audio: no sound file %s", request.path.c_str());
+        log("audio", "no sound file " + request.path);
     } else {
         SDL_RWops* file = SDL_RWFromFile(request.fullPath.c_str(), "rb");
         chunk = file != nullptr ? Mix_LoadWAV_RW(file, 1) : nullptr;
         if (chunk == nullptr) {
-            SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "audio: cannot load %s (%s)", request.fullPath.c_str(),
-                        Mix_GetError());
+            log("audio", "cannot load " + request.fullPath + " (" + Mix_GetError() + ")");
         }
     }
     chunks_.emplace(key, chunk);

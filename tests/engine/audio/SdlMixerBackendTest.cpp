@@ -3,18 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/SdlMixerBackend.h"
+#include "engine/platform/LogCapture.h"
+#include "support/ScratchDir.h"
 
 namespace engine {
 namespace {
-
-namespace fs = std::filesystem;
 
 // Every effect the game plays; each must be generated into the built resources.
 const char* const SOUNDS[] = {
@@ -49,31 +48,6 @@ std::string soundPath(const std::string& name) {
     return std::string(TIVOK_RES_DIR) + "/music/" + name + ".mp3";
 }
 
-// Collects SDL's log lines for the life of the object.
-class LogCapture {
-  public:
-    LogCapture() {
-        SDL_LogGetOutputFunction(&previous_, &previousData_);
-        SDL_LogSetOutputFunction(&LogCapture::write, this);
-    }
-    ~LogCapture() { SDL_LogSetOutputFunction(previous_, previousData_); }
-
-    int linesMentioning(const std::string& text) const {
-        int n = 0;
-        for (const std::string& line : lines_) n += line.find(text) != std::string::npos ? 1 : 0;
-        return n;
-    }
-
-  private:
-    static void write(void* self, int, SDL_LogPriority, const char* message) {
-        static_cast<LogCapture*>(self)->lines_.emplace_back(message);
-    }
-
-    SDL_LogOutputFunction previous_ = nullptr;
-    void* previousData_ = nullptr;
-    std::vector<std::string> lines_;
-};
-
 class SdlMixerBackendTest : public ::testing::Test {
   protected:
     static void SetUpTestSuite() { setenv("SDL_AUDIODRIVER", "dummy", 0); }
@@ -100,15 +74,27 @@ class SdlMixerBackendTest : public ::testing::Test {
 #define REQUIRE_DEVICE(backend) \
     if (!(backend).isOpen()) GTEST_SKIP() << "no audio device opened, not even the dummy one"
 
-TEST_F(SdlMixerBackendTest, OpensTheDummyDeviceOrFallsBackToSilence) {
+TEST_F(SdlMixerBackendTest, FallsBackToSilenceWithOneLogLineWhenNoDeviceOpens) {
+    const char* previous = std::getenv("SDL_AUDIODRIVER");
+    std::string driver = previous != nullptr ? previous : "dummy";
+    setenv("SDL_AUDIODRIVER", "no_such_driver", 1);
+    LogCapture log;
     SdlMixerBackend backend;
-    if (!backend.isOpen()) {
-        EXPECT_FALSE(backend.play(request(soundPath("fangkuai"))));
-        backend.pauseAll();
-        backend.resumeAll();
-        backend.end();
-        return;
-    }
+    setenv("SDL_AUDIODRIVER", driver.c_str(), 1);
+
+    EXPECT_FALSE(backend.isOpen());
+    EXPECT_FALSE(backend.play(request(soundPath("fangkuai"))));
+    EXPECT_FALSE(backend.preload(soundPath("fangkuai")));
+    backend.pauseAll();
+    backend.resumeAll();
+    backend.end();
+    EXPECT_EQ(log.count(), 1u);
+    EXPECT_EQ(log.countContaining("no sound device"), 1u);
+}
+
+TEST_F(SdlMixerBackendTest, OpensTheDummyDeviceWithEnoughChannelsAndAnMp3Decoder) {
+    SdlMixerBackend backend;
+    REQUIRE_DEVICE(backend);
     int frequency = 0;
     Uint16 format = 0;
     int channels = 0;
@@ -118,7 +104,8 @@ TEST_F(SdlMixerBackendTest, OpensTheDummyDeviceOrFallsBackToSilence) {
 }
 
 TEST_F(SdlMixerBackendTest, MissingOrBrokenFilesAreSilentAndLoggedOnce) {
-    fs::path broken = fs::temp_directory_path() / "tivok_audio_broken.mp3";
+    testsupport::ScratchDir dir;
+    std::string broken = dir.file("broken.mp3");
     std::ofstream(broken) << "this is not an mp3 file";
 
     LogCapture log;
@@ -126,14 +113,13 @@ TEST_F(SdlMixerBackendTest, MissingOrBrokenFilesAreSilentAndLoggedOnce) {
     REQUIRE_DEVICE(backend);
     EffectRequest unresolved;
     unresolved.path = "music/unresolved.mp3";
-    const EffectRequest cases[] = {request("music/no_such_sound.mp3"), unresolved, request(broken.string())};
+    const EffectRequest cases[] = {request("music/no_such_sound.mp3"), unresolved, request(broken)};
     for (const EffectRequest& r : cases) {
         EXPECT_FALSE(backend.play(r)) << r.path;
         EXPECT_FALSE(backend.play(r)) << r.path;
-        EXPECT_EQ(log.linesMentioning(r.path), 1) << r.path;
+        EXPECT_EQ(log.countContaining(r.path), 1u) << r.path;
     }
     EXPECT_TRUE(playingChannels().empty());
-    fs::remove(broken);
 }
 
 TEST_F(SdlMixerBackendTest, PlaysAtTheGivenVolumeAndPausesResumesAndEnds) {
