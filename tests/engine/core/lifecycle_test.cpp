@@ -76,7 +76,8 @@ TEST_F(LifecycleTest, ACoveredSceneExitsAndEntersAgainWhenUncovered) {
             log->push_back("exit");
         }
     };
-    std::vector<std::string> log;
+    static std::vector<std::string> log;
+    log.clear();
     auto* tracker = new Tracking();
     tracker->log = &log;
     tracker->autorelease();
@@ -91,6 +92,8 @@ TEST_F(LifecycleTest, ACoveredSceneExitsAndEntersAgainWhenUncovered) {
     runFrames(1);
     EXPECT_EQ(log, (std::vector<std::string>{"enter", "exit", "enter"}));
     EXPECT_EQ(Director::getInstance()->getRunningScene(), scene);
+    tracker->removeFromParent();  // the log dies with this test
+    log.clear();
 }
 
 TEST_F(LifecycleTest, PoppingTheLastSceneEndsTheDirector) {

@@ -2,6 +2,7 @@
 
 #include "engine/core/Director.h"
 #include "engine/core/Node.h"
+#include "engine/core/RefPtr.h"
 #include "engine/core/Scheduler.h"
 #include "support/EngineFixture.h"
 
@@ -113,12 +114,12 @@ TEST_F(SchedulerTest, UpdatesRunEveryFrameAfterTheActions) {
         int updates = 0;
         void update(float) override { ++updates; }
     };
-    auto* n = new Updating();
-    n->autorelease();
+    RefPtr<Updating> n(new Updating());
+    n->release();  // the RefPtr holds the only reference
     n->scheduleUpdate();  // not running yet: waits
     runFrames(2);
     EXPECT_EQ(n->updates, 0);
-    scene->addChild(n);
+    scene->addChild(n.get());
     runFrames(2);
     EXPECT_EQ(n->updates, 2);
     n->unscheduleUpdate();

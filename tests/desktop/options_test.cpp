@@ -1,0 +1,49 @@
+#include <gtest/gtest.h>
+
+#include "desktop/Options.h"
+
+using desktop::parseOptions;
+
+TEST(OptionsTest, GoodCommandLinesParse) {
+    auto r = parseOptions({"--headless", "--frames", "60", "--seed", "7", "--clock", "1700000000", "--lang", "ja",
+                           "--data-dir", "d", "--res", "r", "--host-config", "h.json", "--analytics-log", "a.jsonl",
+                           "--screenshot", "s.png", "--autoplay", "3", "--script", "x.txt"});
+    ASSERT_EQ(r.error, "");
+    EXPECT_TRUE(r.options.headless);
+    EXPECT_EQ(r.options.frames, 60);
+    EXPECT_EQ(r.options.seed.value(), 7u);
+    EXPECT_EQ(r.options.clock.value(), 1700000000);
+    EXPECT_EQ(r.options.language, "ja");
+    EXPECT_EQ(r.options.dataDir, "d");
+    EXPECT_EQ(r.options.resDir, "r");
+    EXPECT_EQ(r.options.hostConfigPath, "h.json");
+    EXPECT_EQ(r.options.analyticsLogPath, "a.jsonl");
+    EXPECT_EQ(r.options.screenshotPath, "s.png");
+    EXPECT_EQ(r.options.autoplayTurns, 3);
+    EXPECT_EQ(r.options.scriptPath, "x.txt");
+}
+
+TEST(OptionsTest, BadCommandLinesSayWhatIsWrong) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string error;
+    };
+    const Case cases[] = {
+        {{"--frobnicate"}, "unknown option --frobnicate"},
+        {{"--headless", "--frames"}, "--frames needs a value"},
+        {{"--headless", "--frames", "ten"}, "--frames takes a whole number >= 0"},
+        {{"--headless", "--frames", "-1"}, "--frames takes a whole number >= 0"},
+        {{"--seed", "99999999999"}, "--seed takes a whole number from 0 to 4294967295"},
+        {{"--clock", "yesterday"}, "--clock takes seconds since the epoch"},
+        {{"--autoplay", "0"}, "--autoplay takes a whole number >= 1"},
+        {{"--script", "s.txt"}, "--script needs --headless"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(parseOptions(c.args).error, c.error);
+}
+
+TEST(OptionsTest, DefaultsFillTheDataPaths) {
+    desktop::Options o;
+    desktop::applyDefaults(o, "/nonexistent");
+    EXPECT_EQ(o.dataDir, "tivok-data");
+    EXPECT_EQ(o.analyticsLogPath, "tivok-data/analytics.jsonl");
+}
