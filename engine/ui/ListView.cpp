@@ -163,9 +163,9 @@ void ListView::onTouchMoved(Touch* touch, Event* event) {
     _moves.push_back({Director::getInstance()->getTotalFrames(), touch->getDelta().y});
     if (_moves.size() > 32) _moves.erase(_moves.begin());
     if (_state == State::Pressed && std::fabs(y - _dragStartY) > kDragThreshold) {
+        // The list follows the finger from the threshold on, so it does not jump when it takes hold.
         _state = State::Dragging;
-        _dragStartY = y;
-        _dragStartOffset = getScrollOffset();
+        _dragStartY += std::copysign(kDragThreshold, y - _dragStartY);
     }
     if (_state == State::Dragging) setScrollOffset(_dragStartOffset + (y - _dragStartY));
 }
