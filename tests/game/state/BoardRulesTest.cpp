@@ -6,7 +6,7 @@
 #include <random>
 #include <string>
 
-#include "state/ScriptedDraw.h"
+#include "support/state/ScriptedDraw.h"
 
 namespace {
 
