@@ -5,6 +5,8 @@
 
 #include "desktop/Autoplayer.h"
 #include "desktop/Display.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/audio/SdlMixerBackend.h"
 #include "engine/core/AppInit.h"
 #include "engine/core/Application.h"
 #include "engine/core/Director.h"
@@ -59,6 +61,10 @@ bool setUpPlatform(const Options& o) {
         std::fprintf(stderr, "tivok: --lang takes a two-letter language code, got '%s'\n", o.language.c_str());
         return false;
     }
+    // Sounds resolve through the resource paths; the window plays them, a headless run is silent.
+    auto* audio = engine::AudioEngine::getInstance();
+    audio->setPathResolver([](const std::string& p) { return engine::FileUtils::getInstance().fullPathForFilename(p); });
+    if (!o.headless) audio->setBackend(std::make_shared<engine::SdlMixerBackend>());
     if (o.seed) engine::Random::seed(*o.seed);
     if (o.clock) engine::Clock::setManual(*o.clock);
     else if (o.headless) engine::Clock::setManual(engine::Clock::now());

@@ -7,10 +7,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Scheduler.h"
 #include "engine/physics/PhysicsWorld.h"
-#if __has_include("engine/platform/UserDefault.h")
 #include "engine/platform/UserDefault.h"
-#define TIVOK_HAS_USER_DEFAULT 1
-#endif
 #include "engine/render/Renderer.h"
 
 namespace engine {
@@ -162,9 +159,7 @@ void Director::mainLoop(float dt) {
     if (_runningScene) {
         if (PhysicsWorld* world = _runningScene->getPhysicsWorld(); world && world->isAutoStep()) world->update(dt);
     }
-#ifdef TIVOK_HAS_USER_DEFAULT
     UserDefault::endOfFrame();
-#endif
     drawScene();
     AutoreleasePool::getInstance().drain();
     ++_totalFrames;
