@@ -13,12 +13,6 @@ Node* makePicture(const std::string& path, bool scale9, const Rect& insets) {
     return Sprite::create(path);
 }
 
-void fillBox(Node* part, const Size& size) {
-    part->setAnchorPoint(Vec2::ANCHOR_BOTTOM_LEFT);
-    part->setPosition(Vec2::ZERO);
-    part->setContentSize(size);
-}
-
 }  // namespace
 
 Button::Button() = default;
@@ -82,8 +76,8 @@ Size Button::getNaturalSize() const {
 
 void Button::onSizeChanged() {
     for (auto& part : _parts)
-        if (part) fillBox(part.get(), getContentSize());
-    if (_highlight) fillBox(_highlight.get(), getContentSize());
+        if (part) fitPart(part.get(), getContentSize());
+    if (_highlight) fitPart(_highlight.get(), getContentSize());
     _title->setPosition(Vec2(getContentSize().width / 2, getContentSize().height / 2));
 }
 
@@ -116,7 +110,7 @@ void Button::visit(Renderer* renderer, const AffineTransform& parentToWorld, uin
     if (!renderer || !isVisible() || !_pressedHighlight || !isHighlighted() || !isEnabled()) return;
     if (!_highlight) {
         _highlight = Sprite::create(kHighlightImage);
-        fillBox(_highlight.get(), getContentSize());
+        fitPart(_highlight.get(), getContentSize());
     }
     drawPart(_highlight.get(), renderer, parentToWorld * getNodeToParentTransform());
 }

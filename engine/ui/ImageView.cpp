@@ -5,17 +5,6 @@
 
 namespace engine::ui {
 
-namespace {
-
-template <class T>
-void fillBox(T* part, const Size& size) {
-    part->setAnchorPoint(Vec2::ANCHOR_BOTTOM_LEFT);
-    part->setPosition(Vec2::ZERO);
-    part->setContentSize(size);
-}
-
-}  // namespace
-
 ImageView::ImageView() = default;
 ImageView::~ImageView() = default;
 
@@ -72,8 +61,8 @@ Size ImageView::getNaturalSize() const {
 }
 
 void ImageView::onSizeChanged() {
-    fillBox(_sprite.get(), getContentSize());
-    if (_slices) fillBox(_slices.get(), getContentSize());
+    fitPart(_sprite.get(), getContentSize());
+    if (_slices) fitPart(_slices.get(), getContentSize());
 }
 
 void ImageView::draw(Renderer* renderer, const AffineTransform& nodeToWorld) {

@@ -586,6 +586,13 @@ Node* LayoutReader::createNode(const std::string& csbPath) {
     return createNodeFromText(*text, path);
 }
 
+Node* LayoutReader::createNodeOrEmpty(const std::string& csbPath) {
+    if (Node* root = createNode(csbPath)) return root;
+    Node* empty = Node::create();
+    empty->addComponent(LayoutNodeInfo::create(layoutPathFor(csbPath), "node", ""));
+    return empty;
+}
+
 Node* LayoutReader::createNodeFromText(const std::string& text, const std::string& fileName) {
     rapidjson::Document doc;
     if (!parseDocument(doc, text, fileName)) return nullptr;

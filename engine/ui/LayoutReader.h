@@ -3,7 +3,7 @@
 // ("battle/battle.csb"); the reader loads the JSON file beside it ("battle/battle.layout.json"),
 // resolved through FileUtils' search paths. Every call makes a fresh tree.
 //
-//     Node* root = ui::LayoutReader::createNode("battle/battle.csb");   // autoreleased, or null
+//     Node* root = ui::LayoutReader::createNodeOrEmpty("battle/battle.csb");  // autoreleased
 //     auto* panel = ui::findChild<ui::Layout>(root, "Panel_content");   // see WidgetLookup.h
 //     auto* timeline = ui::LayoutReader::createTimeline("shop/ball_item.csb");
 //     row->runAction(timeline);
@@ -103,6 +103,9 @@ public:
 
     // The layout tree of "X.csb" (autoreleased), or null with a logged error.
     static Node* createNode(const std::string& csbPath);
+    // The same, but never null: when the file cannot be loaded, an empty node that remembers the
+    // file, so every later lookup in it logs "<file>: no widget ..." and gives a placeholder.
+    static Node* createNodeOrEmpty(const std::string& csbPath);
     // The timeline of "X.csb" (autoreleased, never null; empty when the file has none or is bad).
     static ActionTimeline* createTimeline(const std::string& csbPath);
 

@@ -85,6 +85,13 @@ void Widget::drawPart(Node* part, Renderer* renderer, const AffineTransform& nod
     part->visit(renderer, nodeToWorld, _displayedOpacity, _displayedColor, true, true);
 }
 
+void Widget::fitPart(Node* part, const Size& size) {
+    if (!part) return;
+    part->setAnchorPoint(Vec2::ANCHOR_BOTTOM_LEFT);
+    part->setPosition(Vec2::ZERO);
+    part->setContentSize(size);
+}
+
 bool Widget::hitTest(const Vec2& worldPoint) const { return hitTestWorld(worldPoint); }
 
 bool Widget::isInsideClippingAncestors(const Vec2& worldPoint) const {

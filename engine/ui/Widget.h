@@ -111,6 +111,8 @@ protected:
     // position, anchor and size are in this widget's space, and it takes this widget's displayed
     // opacity, colour and global z.
     void drawPart(Node* part, Renderer* renderer, const AffineTransform& nodeToWorld);
+    // Places a drawing part over the whole of a box of this size (anchor and position at zero).
+    static void fitPart(Node* part, const Size& size);
 
 private:
     void fireTouchEvent(TouchEventType type);

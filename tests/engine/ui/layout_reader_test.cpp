@@ -413,6 +413,12 @@ TEST_F(LayoutReaderTest, MissingOrOversizedFilesGiveNull) {
     EXPECT_TRUE(timeline->getAnimationNames().empty());
     timeline->play("gold", false);  // logs, does nothing
 
+    // The never-null form gives an empty node whose lookups still name the file.
+    Node* empty = LayoutReader::createNodeOrEmpty("nope/none.csb");
+    ASSERT_NE(empty, nullptr);
+    findChild<Layout>(empty, "Panel_content");
+    EXPECT_EQ(log.countContaining("nope/none.layout.json: no widget Panel_content under (layout root)"), 1u);
+
     std::filesystem::path big = std::filesystem::temp_directory_path() / "tivok_ui_big.layout.json";
     {
         std::ofstream out(big);
@@ -476,8 +482,11 @@ TEST_F(LayoutReaderTest, TreeDescriptionListsEveryWidget) {
                   itemLine);
 }
 
-// Every layout of the game loads without a single warning. Set TIVOK_PRINT_LAYOUTS=1 to see
-// each one's widget tree (a check by eye while writing layouts).
+// Every layout of the game loads without a single warning. Set TIVOK_PRINT_LAYOUTS to see the
+// widget trees (a check by eye while writing layouts): "1" prints all of them, any other text
+// only the layouts whose name contains it, e.g.
+//   TIVOK_PRINT_LAYOUTS=shop/ build/ui/tests/test_engine_ui --gtest_filter='*EveryGameLayout*'
+
 TEST_F(LayoutReaderTest, EveryGameLayoutLoadsCleanly) {
     namespace fs = std::filesystem;
     FileUtils::destroyInstance();
@@ -487,7 +496,8 @@ TEST_F(LayoutReaderTest, EveryGameLayoutLoadsCleanly) {
     FileUtils::getInstance().addSearchPath("res");
     if (fs::is_directory(TIVOK_RES_DIR)) FileUtils::getInstance().addSearchPath(TIVOK_RES_DIR);
     TextureCache::destroyInstance();
-    const bool print = std::getenv("TIVOK_PRINT_LAYOUTS") != nullptr;
+    const char* printEnv = std::getenv("TIVOK_PRINT_LAYOUTS");
+    const std::string printOnly = printEnv && std::string(printEnv) != "1" ? printEnv : "";
     for (const auto& entry : fs::recursive_directory_iterator(resRoot)) {
         const std::string path = entry.path().string();
         if (!entry.is_regular_file() || !path.ends_with(".layout.json")) continue;
@@ -498,6 +508,6 @@ TEST_F(LayoutReaderTest, EveryGameLayoutLoadsCleanly) {
         ASSERT_NE(node.get(), nullptr);
         LayoutReader::createTimeline(name);
         for (const auto& line : log.lines()) ADD_FAILURE() << line.tag << ": " << line.message;
-        if (print) std::printf("== %s\n%s", name.c_str(), LayoutReader::describeTree(node.get()).c_str());
+        if (printEnv && name.find(printOnly) != std::string::npos) std::printf("== %s\n%s", name.c_str(), LayoutReader::describeTree(node.get()).c_str());
     }
 }
