@@ -1,0 +1,78 @@
+// The headless driver as a user runs it: exit statuses, messages and the screenshot.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+
+#include "support/ScratchDir.h"
+
+namespace {
+
+class HeadlessDriverTest : public testing::Test {
+protected:
+    // Runs the binary with the given arguments over the scratch data directory; answers the exit
+    // status and keeps what it printed.
+    int run(const std::string& args) {
+        std::string command = std::string("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '") + TIVOK_BINARY +
+                              "' --data-dir '" + dir.path() + "data' " + args + " > '" + dir.file("out.txt") +
+                              "' 2>&1";
+        int status = std::system(command.c_str());
+        std::ifstream in(dir.file("out.txt"));
+        std::stringstream text;
+        text << in.rdbuf();
+        output = text.str();
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    std::string script(const std::string& text) {
+        std::ofstream(dir.file("script.txt")) << text;
+        return dir.file("script.txt");
+    }
+    testsupport::ScratchDir dir;
+    std::string output;
+};
+
+TEST_F(HeadlessDriverTest, SixtyFramesRunAndExitCleanly) {
+    EXPECT_EQ(run("--headless --frames 60 --seed 1 --clock 1767225600"), 0) << output;
+}
+
+TEST_F(HeadlessDriverTest, BadArgumentsExitWithStatusTwo) {
+    struct Case {
+        std::string args;
+        std::string says;
+    };
+    const Case cases[] = {
+        {"--headless --frames", "--frames needs a value"},
+        {"--wobble", "unknown option --wobble"},
+        {"--headless --lang ../../etc", "--lang takes a two-letter language code"},
+        {"--headless --res /nonexistent/res", "does not exist"},
+        {"--headless --script /nonexistent/script.txt", "cannot read script"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(run(c.args), 2) << c.args;
+        EXPECT_NE(output.find(c.says), std::string::npos) << c.args << "\n" << output;
+    }
+}
+
+TEST_F(HeadlessDriverTest, ABadScriptLineStopsWithTheLineNamed) {
+    std::string path = script("1 tap 10 10\n2 wave 1 2\n");
+    EXPECT_EQ(run("--headless --frames 10 --script '" + path + "'"), 2);
+    EXPECT_NE(output.find("script.txt:2: unknown command 'wave'"), std::string::npos) << output;
+}
+
+TEST_F(HeadlessDriverTest, ScreenshotsAreWrittenAsPng) {
+    std::string shot = dir.file("mid.png");
+    std::string last = dir.file("last.png");
+    std::string path = script("5 screenshot " + shot + "\n9 tap 375 667\n10 back\n");
+    ASSERT_EQ(run("--headless --frames 20 --script '" + path + "' --screenshot '" + last + "'"), 0) << output;
+    for (const std::string& png : {shot, last}) {
+        std::ifstream in(png, std::ios::binary);
+        char magic[8] = {};
+        in.read(magic, 8);
+        EXPECT_EQ(std::string(magic + 1, 3), "PNG") << png;
+    }
+}
+
+}  // namespace
