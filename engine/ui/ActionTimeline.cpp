@@ -16,16 +16,23 @@ namespace {
 
 double ease(TimelineData::Ease e, double t) {
     switch (e) {
-        case TimelineData::Ease::Hold: return 0.0;
-        case TimelineData::Ease::In: return t * t;
-        case TimelineData::Ease::Out: return t * (2.0 - t);
-        case TimelineData::Ease::InOut: return t < 0.5 ? 2.0 * t * t : 1.0 - 2.0 * (1.0 - t) * (1.0 - t);
-        case TimelineData::Ease::Linear: break;
+        case TimelineData::Ease::Hold:
+            return 0.0;
+        case TimelineData::Ease::In:
+            return t * t;
+        case TimelineData::Ease::Out:
+            return t * (2.0 - t);
+        case TimelineData::Ease::InOut:
+            return t < 0.5 ? 2.0 * t * t : 1.0 - 2.0 * (1.0 - t) * (1.0 - t);
+        case TimelineData::Ease::Linear:
+            break;
     }
     return t;
 }
 
-float lerp(float a, float b, double t) { return static_cast<float>(a + (b - a) * t); }
+float lerp(float a, float b, double t) {
+    return static_cast<float>(a + (b - a) * t);
+}
 
 uint8_t lerpByte(uint8_t a, uint8_t b, double t) {
     return static_cast<uint8_t>(std::clamp(std::lround(a + (b - a) * t), 0L, 255L));
@@ -115,13 +122,20 @@ TimelineData::Value TimelineData::sample(const Track& track, float frame) {
 
 const char* TimelineData::propertyName(Property property) {
     switch (property) {
-        case Property::Position: return "position";
-        case Property::Scale: return "scale";
-        case Property::Rotation: return "rotation";
-        case Property::Opacity: return "opacity";
-        case Property::Visible: return "visible";
-        case Property::Color: return "color";
-        case Property::Texture: return "texture";
+        case Property::Position:
+            return "position";
+        case Property::Scale:
+            return "scale";
+        case Property::Rotation:
+            return "rotation";
+        case Property::Opacity:
+            return "opacity";
+        case Property::Visible:
+            return "visible";
+        case Property::Color:
+            return "color";
+        case Property::Texture:
+            return "texture";
     }
     return "?";
 }
@@ -135,9 +149,13 @@ ActionTimeline* ActionTimeline::create(std::shared_ptr<const TimelineData> data)
     return timeline;
 }
 
-const std::string& ActionTimeline::getLayoutFile() const { return _data->layoutFile; }
+const std::string& ActionTimeline::getLayoutFile() const {
+    return _data->layoutFile;
+}
 
-bool ActionTimeline::hasAnimation(const std::string& name) const { return _data->findAnimation(name) != nullptr; }
+bool ActionTimeline::hasAnimation(const std::string& name) const {
+    return _data->findAnimation(name) != nullptr;
+}
 
 std::vector<std::string> ActionTimeline::getAnimationNames() const {
     std::vector<std::string> names;
@@ -206,7 +224,9 @@ void ActionTimeline::play(const std::string& name, bool loop) {
     apply(_frame);
 }
 
-void ActionTimeline::pause() { _playing = false; }
+void ActionTimeline::pause() {
+    _playing = false;
+}
 
 void ActionTimeline::gotoFrameAndPause(int frame) {
     _playing = false;

@@ -15,7 +15,8 @@
 // of one file leave each other alone. At the last frame a one-off play stops there and calls the
 // animation's end callback; a looped play calls it at every round and starts over.
 // The action never finishes by itself: it stays on its node, idle between plays, until the
-// node's actions are stopped.
+// node's actions are stopped (a removal with clean-up does that and drops the timeline: code
+// that plays it later, after its node may have gone, keeps a RefPtr to it).
 
 #include <functional>
 #include <map>
@@ -69,7 +70,7 @@ struct TimelineData {
 };
 
 class ActionTimeline : public Action {
-public:
+  public:
     // An empty timeline (no animations) when data is null.
     static ActionTimeline* create(std::shared_ptr<const TimelineData> data);
 
@@ -97,7 +98,7 @@ public:
     bool isDone() const override { return false; }
     void step(double dt) override;
 
-private:
+  private:
     ActionTimeline() = default;
     void bind(const TimelineData::Animation* animation);
     void apply(float frame);

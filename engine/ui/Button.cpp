@@ -18,7 +18,9 @@ Node* makePicture(const std::string& path, bool scale9, const Rect& insets) {
 Button::Button() = default;
 Button::~Button() = default;
 
-Button* Button::create() { return createAutoreleased<Button>(); }
+Button* Button::create() {
+    return createAutoreleased<Button>();
+}
 
 Button* Button::create(const std::string& normal, const std::string& pressed, const std::string& disabled) {
     Button* button = create();
@@ -38,11 +40,14 @@ bool Button::init() {
 
 void Button::loadState(int state, const std::string& path) {
     _paths[state] = path;
-    if (path.empty()) _parts[state].reset();
-    else _parts[state] = makePicture(path, _scale9, _capInsets);
+    if (path.empty())
+        _parts[state].reset();
+    else
+        _parts[state] = makePicture(path, _scale9, _capInsets);
 }
 
-void Button::loadTextures(const std::string& normal, const std::string& pressed, const std::string& disabled) {
+void Button::loadTextures(const std::string& normal, const std::string& pressed,
+                          const std::string& disabled) {
     loadState(0, normal);
     loadState(1, pressed);
     loadState(2, disabled);
@@ -50,9 +55,15 @@ void Button::loadTextures(const std::string& normal, const std::string& pressed,
     onSizeChanged();
 }
 
-void Button::loadTextureNormal(const std::string& path) { loadTextures(path, _paths[1], _paths[2]); }
-void Button::loadTexturePressed(const std::string& path) { loadTextures(_paths[0], path, _paths[2]); }
-void Button::loadTextureDisabled(const std::string& path) { loadTextures(_paths[0], _paths[1], path); }
+void Button::loadTextureNormal(const std::string& path) {
+    loadTextures(path, _paths[1], _paths[2]);
+}
+void Button::loadTexturePressed(const std::string& path) {
+    loadTextures(_paths[0], path, _paths[2]);
+}
+void Button::loadTextureDisabled(const std::string& path) {
+    loadTextures(_paths[0], _paths[1], path);
+}
 
 void Button::setScale9Enabled(bool enabled) {
     if (enabled == _scale9) return;
@@ -86,10 +97,18 @@ void Button::setTitleText(const std::string& text) {
     if (!_parts[0]) refreshContentSize();
 }
 
-std::string Button::getTitleText() const { return _title->getString(); }
-void Button::setTitleFontName(const std::string& fontFile) { _title->setFontFile(fontFile); }
-void Button::setTitleFontSize(float size) { _title->setFontSize(size); }
-void Button::setTitleColor(const Color3B& color) { _title->setTextColor(Color4B(color, 255)); }
+std::string Button::getTitleText() const {
+    return _title->getString();
+}
+void Button::setTitleFontName(const std::string& fontFile) {
+    _title->setFontFile(fontFile);
+}
+void Button::setTitleFontSize(float size) {
+    _title->setFontSize(size);
+}
+void Button::setTitleColor(const Color3B& color) {
+    _title->setTextColor(Color4B(color, 255));
+}
 
 int Button::getShownState() const {
     if (!isEnabled()) return _parts[2] ? 2 : 0;
@@ -97,7 +116,9 @@ int Button::getShownState() const {
     return 0;
 }
 
-Node* Button::partFor(int state) const { return _parts[state].get(); }
+Node* Button::partFor(int state) const {
+    return _parts[state].get();
+}
 
 void Button::draw(Renderer* renderer, const AffineTransform& nodeToWorld) {
     drawPart(partFor(getShownState()), renderer, nodeToWorld);
@@ -106,7 +127,8 @@ void Button::draw(Renderer* renderer, const AffineTransform& nodeToWorld) {
 
 void Button::visit(Renderer* renderer, const AffineTransform& parentToWorld, uint8_t parentOpacity,
                    const Color3B& parentColor, bool parentCascadesOpacity, bool parentCascadesColor) {
-    Widget::visit(renderer, parentToWorld, parentOpacity, parentColor, parentCascadesOpacity, parentCascadesColor);
+    Widget::visit(renderer, parentToWorld, parentOpacity, parentColor, parentCascadesOpacity,
+                  parentCascadesColor);
     if (!renderer || !isVisible() || !_pressedHighlight || !isHighlighted() || !isEnabled()) return;
     if (!_highlight) {
         _highlight = Sprite::create(kHighlightImage);

@@ -19,7 +19,7 @@ class Label;
 namespace engine::ui {
 
 class Button : public Widget {
-public:
+  public:
     static constexpr const char* kHighlightImage = "common/res/anniuxiaoguo.png";
 
     static Button* create();
@@ -62,11 +62,11 @@ public:
 
     Button();
 
-protected:
+  protected:
     Size getNaturalSize() const override;
     void onSizeChanged() override;
 
-private:
+  private:
     void loadState(int state, const std::string& path);
     Node* partFor(int state) const;
 

@@ -8,7 +8,9 @@ namespace engine::ui {
 ImageView::ImageView() = default;
 ImageView::~ImageView() = default;
 
-ImageView* ImageView::create() { return createAutoreleased<ImageView>(); }
+ImageView* ImageView::create() {
+    return createAutoreleased<ImageView>();
+}
 
 ImageView* ImageView::create(const std::string& path) {
     ImageView* view = create();
@@ -67,8 +69,10 @@ void ImageView::onSizeChanged() {
 
 void ImageView::draw(Renderer* renderer, const AffineTransform& nodeToWorld) {
     if (_texturePath.empty()) return;
-    if (_scale9 && _slices) drawPart(_slices.get(), renderer, nodeToWorld);
-    else drawPart(_sprite.get(), renderer, nodeToWorld);
+    if (_scale9 && _slices)
+        drawPart(_slices.get(), renderer, nodeToWorld);
+    else
+        drawPart(_sprite.get(), renderer, nodeToWorld);
 }
 
 }  // namespace engine::ui

@@ -17,7 +17,7 @@ class Scale9Sprite;
 namespace engine::ui {
 
 class ImageView : public Widget {
-public:
+  public:
     static ImageView* create();
     static ImageView* create(const std::string& path);
     ~ImageView() override;
@@ -36,11 +36,11 @@ public:
 
     ImageView();
 
-protected:
+  protected:
     Size getNaturalSize() const override;
     void onSizeChanged() override;
 
-private:
+  private:
     std::string _texturePath;
     bool _scale9 = false;
     Rect _capInsets;

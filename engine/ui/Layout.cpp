@@ -6,7 +6,9 @@ namespace engine::ui {
 
 Layout::Layout() = default;
 
-Layout* Layout::create() { return createAutoreleased<Layout>(); }
+Layout* Layout::create() {
+    return createAutoreleased<Layout>();
+}
 
 bool Layout::init() {
     if (!Widget::init()) return false;
@@ -29,13 +31,16 @@ void Layout::visit(Renderer* renderer, const AffineTransform& parentToWorld, uin
         unsigned opacity = parentCascadesOpacity ? getOpacity() * parentOpacity / 255u : getOpacity();
         Color3B tint = parentCascadesColor ? parentColor : Color3B::WHITE;
         Color3B own = getColor();
-        auto mix = [](unsigned a, unsigned b, unsigned c) { return static_cast<uint8_t>(a * b / 255u * c / 255u); };
+        auto mix = [](unsigned a, unsigned b, unsigned c) {
+            return static_cast<uint8_t>(a * b / 255u * c / 255u);
+        };
         Color4B color(mix(_backGroundColor.r, own.r, tint.r), mix(_backGroundColor.g, own.g, tint.g),
                       mix(_backGroundColor.b, own.b, tint.b),
                       static_cast<uint8_t>(_backGroundOpacity * opacity / 255u));
         renderer->drawSolidQuad(Quad::fromRect(toWorld, box), color, BlendMode::Normal, getGlobalZOrder());
     }
-    Widget::visit(renderer, parentToWorld, parentOpacity, parentColor, parentCascadesOpacity, parentCascadesColor);
+    Widget::visit(renderer, parentToWorld, parentOpacity, parentColor, parentCascadesOpacity,
+                  parentCascadesColor);
     if (_clipping) renderer->popClip();
 }
 

@@ -9,7 +9,7 @@
 namespace engine::ui {
 
 class Layout : public Widget {
-public:
+  public:
     enum class BackGroundColorType { NONE, SOLID };
 
     static Layout* create();
@@ -31,9 +31,8 @@ public:
 
     Layout();
 
-protected:
-
-private:
+  protected:
+  private:
     BackGroundColorType _backGroundColorType = BackGroundColorType::NONE;
     Color3B _backGroundColor = Color3B::WHITE;
     uint8_t _backGroundOpacity = 255;

@@ -9,9 +9,13 @@ namespace engine::ui {
 
 namespace {
 
-std::string quoted(const char* key) { return std::string("\"") + key + "\""; }
+std::string quoted(const char* key) {
+    return std::string("\"") + key + "\"";
+}
 
-bool isByte(const rapidjson::Value& v) { return v.IsInt() && v.GetInt() >= 0 && v.GetInt() <= 255; }
+bool isByte(const rapidjson::Value& v) {
+    return v.IsInt() && v.GetInt() >= 0 && v.GetInt() <= 255;
+}
 
 }  // namespace
 
@@ -60,7 +64,8 @@ bool LayoutJson::getFloat(const Value& object, const char* key, float& out, cons
     return v && asFloat(*v, out, where, quoted(key));
 }
 
-bool LayoutJson::getInt(const Value& object, const char* key, int& out, const std::string& where, int min, int max) {
+bool LayoutJson::getInt(const Value& object, const char* key, int& out, const std::string& where, int min,
+                        int max) {
     const Value* v = member(object, key);
     if (!v) return false;
     if (!v->IsInt() || v->GetInt() < min || v->GetInt() > max) {
@@ -175,7 +180,8 @@ bool LayoutJson::getColor4(const Value& object, const char* key, Color4B& out, c
     return v && asColor4(*v, out, where, quoted(key));
 }
 
-const LayoutJson::Value* LayoutJson::getObject(const Value& object, const char* key, const std::string& where) {
+const LayoutJson::Value* LayoutJson::getObject(const Value& object, const char* key,
+                                               const std::string& where) {
     const Value* v = member(object, key);
     if (!v) return nullptr;
     if (!v->IsObject()) {
@@ -185,7 +191,8 @@ const LayoutJson::Value* LayoutJson::getObject(const Value& object, const char* 
     return v;
 }
 
-const LayoutJson::Value* LayoutJson::getArray(const Value& object, const char* key, const std::string& where) {
+const LayoutJson::Value* LayoutJson::getArray(const Value& object, const char* key,
+                                              const std::string& where) {
     const Value* v = member(object, key);
     if (!v) return nullptr;
     if (!v->IsArray()) {

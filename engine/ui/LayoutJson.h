@@ -15,7 +15,7 @@
 namespace engine::ui {
 
 class LayoutJson {
-public:
+  public:
     using Value = rapidjson::Value;
 
     explicit LayoutJson(std::string fileName) : _file(std::move(fileName)) {}
@@ -52,8 +52,8 @@ public:
     const Value* getObject(const Value& object, const char* key, const std::string& where);
     const Value* getArray(const Value& object, const char* key, const std::string& where);
     // One of the given words.
-    bool getChoice(const Value& object, const char* key, std::initializer_list<const char*> choices, int& index,
-                   const std::string& where);
+    bool getChoice(const Value& object, const char* key, std::initializer_list<const char*> choices,
+                   int& index, const std::string& where);
 
     // The same checks on a bare value (array elements, keyframe values); `what` names it.
     bool asVec2(const Value& v, Vec2& out, const std::string& where, const std::string& what);
@@ -65,7 +65,7 @@ public:
     // Warns about members that are not in the list (typos such as "positon").
     void checkMembers(const Value& object, const std::vector<const char*>& allowed, const std::string& where);
 
-private:
+  private:
     void wrongType(const std::string& where, const std::string& what, const char* expected);
     std::string _file;
     int _warnings = 0;

@@ -14,7 +14,7 @@ class Node;
 namespace engine::ui {
 
 class LayoutNodeInfo : public Component {
-public:
+  public:
     static LayoutNodeInfo* create(const std::string& layoutFile, const std::string& kind,
                                   const std::string& customProperty);
 
@@ -27,7 +27,7 @@ public:
     // The layout file of the node or of its nearest loaded ancestor ("" when none).
     static std::string layoutFileOf(const Node* node);
 
-private:
+  private:
     LayoutNodeInfo() = default;
     std::string _layoutFile;
     std::string _kind;

@@ -26,26 +26,33 @@ namespace {
 
 using rapidjson::Value;
 
-const char* const kKinds[] = {"node", "panel", "image", "sprite", "scale9sprite", "button", "text", "listview",
-                              "widget"};
+const char* const kKinds[] = {"node",   "panel", "image",    "sprite", "scale9sprite",
+                              "button", "text",  "listview", "widget"};
 enum Kind { kNode, kPanel, kImage, kSprite, kScale9Sprite, kButton, kText, kListView, kWidget, kUnknown };
 
 const std::vector<const char*> kCommonMembers = {
-    "kind",    "name",           "tag",          "position", "anchor", "size",    "scale",  "rotation",
-    "z",       "visible",        "color",        "opacity",  "custom", "children", "cascadeOpacity",
-    "cascadeColor", "touch",     "swallow",      "enabled"};
+    "kind",  "name",    "tag",    "position", "anchor", "size",     "scale",          "rotation",
+    "z",     "visible", "color",  "opacity",  "custom", "children", "cascadeOpacity", "cascadeColor",
+    "touch", "swallow", "enabled"};
 
 std::vector<const char*> kindMembers(Kind kind) {
     switch (kind) {
-        case kPanel: return {"background", "clip"};
-        case kImage: return {"texture", "scale9", "capInsets"};
-        case kSprite: return {"texture", "flipX", "flipY"};
-        case kScale9Sprite: return {"texture", "capInsets"};
-        case kButton: return {"normal", "pressed", "disabled", "scale9", "capInsets", "highlight", "title"};
+        case kPanel:
+            return {"background", "clip"};
+        case kImage:
+            return {"texture", "scale9", "capInsets"};
+        case kSprite:
+            return {"texture", "flipX", "flipY"};
+        case kScale9Sprite:
+            return {"texture", "capInsets"};
+        case kButton:
+            return {"normal", "pressed", "disabled", "scale9", "capInsets", "highlight", "title"};
         case kText:
             return {"text", "font", "fontSize", "textColor", "bold", "outline", "shadow", "hAlign", "vAlign"};
-        case kListView: return {"direction", "itemsMargin", "gravity", "clip", "background"};
-        default: return {};
+        case kListView:
+            return {"direction", "itemsMargin", "gravity", "clip", "background"};
+        default:
+            return {};
     }
 }
 
@@ -81,13 +88,13 @@ bool parseDocument(rapidjson::Document& doc, const std::string& text, const std:
 }
 
 class NodeBuilder {
-public:
+  public:
     explicit NodeBuilder(LayoutJson& json) : _json(json) {}
 
     // Builds a node and its subtree (autoreleased); never null.
     Node* build(const Value& v, const std::string& where, int depth);
 
-private:
+  private:
     Kind kindOf(const Value& v, const std::string& where, std::string& kindName);
     Node* make(Kind kind);
     void checkTexture(const std::string& path, const std::string& where);
@@ -113,15 +120,24 @@ Kind NodeBuilder::kindOf(const Value& v, const std::string& where, std::string& 
 
 Node* NodeBuilder::make(Kind kind) {
     switch (kind) {
-        case kPanel: return Layout::create();
-        case kImage: return ImageView::create();
-        case kSprite: return Sprite::create();
-        case kScale9Sprite: return Scale9Sprite::create();
-        case kButton: return Button::create();
-        case kText: return Text::create();
-        case kListView: return ListView::create();
-        case kWidget: return Widget::create();
-        default: return Node::create();
+        case kPanel:
+            return Layout::create();
+        case kImage:
+            return ImageView::create();
+        case kSprite:
+            return Sprite::create();
+        case kScale9Sprite:
+            return Scale9Sprite::create();
+        case kButton:
+            return Button::create();
+        case kText:
+            return Text::create();
+        case kListView:
+            return ListView::create();
+        case kWidget:
+            return Widget::create();
+        default:
+            return Node::create();
     }
 }
 
@@ -153,7 +169,8 @@ Node* NodeBuilder::build(const Value& v, const std::string& where, int depth) {
         applyWidget(widget, v, where);
     } else {
         for (const char* key : {"touch", "swallow", "enabled"})
-            if (LayoutJson::member(v, key)) _json.warn(where, std::string("\"") + key + "\" applies to widgets only; ignored");
+            if (LayoutJson::member(v, key))
+                _json.warn(where, std::string("\"") + key + "\" applies to widgets only; ignored");
     }
     addChildren(node, kind, v, where, depth);
     return node;
@@ -202,7 +219,8 @@ void NodeBuilder::applyBackground(Layout* panel, const Value& v, const std::stri
     panel->setBackGroundColorType(Layout::BackGroundColorType::SOLID);
     if (_json.getColor3(*bg, "color", color, at)) panel->setBackGroundColor(color);
     int opacity = 255;
-    if (_json.getInt(*bg, "opacity", opacity, at, 0, 255)) panel->setBackGroundColorOpacity(static_cast<uint8_t>(opacity));
+    if (_json.getInt(*bg, "opacity", opacity, at, 0, 255))
+        panel->setBackGroundColorOpacity(static_cast<uint8_t>(opacity));
 }
 
 void NodeBuilder::applyText(Text* text, const Value& v, const std::string& where) {
@@ -210,8 +228,10 @@ void NodeBuilder::applyText(Text* text, const Value& v, const std::string& where
     if (_json.getString(v, "font", s, where)) text->setFontName(s);
     float size = 0;
     if (_json.getFloat(v, "fontSize", size, where)) {
-        if (size > 0 && size <= 512) text->setFontSize(size);
-        else _json.warn(where, "\"fontSize\" should be from 1 to 512; ignored");
+        if (size > 0 && size <= 512)
+            text->setFontSize(size);
+        else
+            _json.warn(where, "\"fontSize\" should be from 1 to 512; ignored");
     }
     if (_json.getString(v, "text", s, where)) text->setString(s);
     Color4B color;
@@ -266,7 +286,8 @@ void NodeBuilder::applyButton(Button* button, const Value& v, const std::string&
         std::string s;
         if (_json.getString(*title, "font", s, at)) button->setTitleFontName(s);
         float size = 0;
-        if (_json.getFloat(*title, "fontSize", size, at) && size > 0 && size <= 512) button->setTitleFontSize(size);
+        if (_json.getFloat(*title, "fontSize", size, at) && size > 0 && size <= 512)
+            button->setTitleFontSize(size);
         Color3B color;
         if (_json.getColor3(*title, "color", color, at)) button->setTitleColor(color);
         if (_json.getString(*title, "text", s, at)) button->setTitleText(s);
@@ -336,7 +357,8 @@ void NodeBuilder::applyKind(Node* node, Kind kind, const Value& v, const std::st
             applyBackground(list, v, where);
             break;
         }
-        default: break;
+        default:
+            break;
     }
     if (hasSize) node->setContentSize(size);
 }
@@ -374,14 +396,15 @@ void NodeBuilder::addChildren(Node* node, Kind kind, const Value& v, const std::
 // --- timeline --------------------------------------------------------------------------------
 
 class TimelineBuilder {
-public:
+  public:
     TimelineBuilder(LayoutJson& json, TimelineData& data) : _json(json), _data(data) {}
     void read(const Value& doc);
 
-private:
+  private:
     void readAnimations(const Value& list);
     void readTrack(const Value& t, const std::string& where);
-    bool readValue(const Value& v, TimelineData::Property p, TimelineData::Value& out, const std::string& where);
+    bool readValue(const Value& v, TimelineData::Property p, TimelineData::Value& out,
+                   const std::string& where);
     LayoutJson& _json;
     TimelineData& _data;
 };
@@ -390,7 +413,8 @@ void TimelineBuilder::read(const Value& doc) {
     if (const Value* list = _json.getArray(doc, "animations", "animations")) readAnimations(*list);
     const Value* tracks = _json.getArray(doc, "timeline", "timeline");
     if (!tracks) return;
-    for (rapidjson::SizeType i = 0; i < tracks->Size(); ++i) readTrack((*tracks)[i], "timeline[" + std::to_string(i) + "]");
+    for (rapidjson::SizeType i = 0; i < tracks->Size(); ++i)
+        readTrack((*tracks)[i], "timeline[" + std::to_string(i) + "]");
 }
 
 void TimelineBuilder::readAnimations(const Value& list) {
@@ -462,7 +486,8 @@ bool TimelineBuilder::readValue(const Value& v, TimelineData::Property p, Timeli
             }
             out = std::string(v.GetString(), v.GetStringLength());
             if (!TextureCache::getInstance()->isImageAvailable(std::get<std::string>(out)))
-                _json.error(where, "texture \"" + std::get<std::string>(out) + "\" not found (the placeholder shows)");
+                _json.error(where, "texture \"" + std::get<std::string>(out) +
+                                       "\" not found (the placeholder shows)");
             return true;
     }
     return false;
@@ -477,7 +502,8 @@ void TimelineBuilder::readTrack(const Value& t, const std::string& where) {
     TimelineData::Track track;
     _json.getString(t, "target", track.target, where);
     int property = 0;
-    if (!_json.getChoice(t, "property", {"position", "scale", "rotation", "opacity", "visible", "color", "texture"},
+    if (!_json.getChoice(t, "property",
+                         {"position", "scale", "rotation", "opacity", "visible", "color", "texture"},
                          property, where)) {
         _json.warn(where, "a track needs a known \"property\"; left out");
         return;
@@ -508,8 +534,9 @@ void TimelineBuilder::readTrack(const Value& t, const std::string& where) {
         _json.warn(where, "a track needs at least one key; left out");
         return;
     }
-    std::stable_sort(track.keys.begin(), track.keys.end(),
-                     [](const TimelineData::Key& a, const TimelineData::Key& b) { return a.frame < b.frame; });
+    std::stable_sort(
+        track.keys.begin(), track.keys.end(),
+        [](const TimelineData::Key& a, const TimelineData::Key& b) { return a.frame < b.frame; });
     _data.tracks.push_back(std::move(track));
 }
 
@@ -535,10 +562,10 @@ std::string number(float f) {
 }
 
 void describe(const Node* node, int depth, std::ostringstream& out) {
-    out << std::string(static_cast<size_t>(depth) * 2, ' ') << (node->getName().empty() ? "(unnamed)" : node->getName())
-        << " [" << kindName(node) << "] " << number(node->getContentSize().width) << "x"
-        << number(node->getContentSize().height) << " at (" << number(node->getPositionX()) << ", "
-        << number(node->getPositionY()) << ")";
+    out << std::string(static_cast<size_t>(depth) * 2, ' ')
+        << (node->getName().empty() ? "(unnamed)" : node->getName()) << " [" << kindName(node) << "] "
+        << number(node->getContentSize().width) << "x" << number(node->getContentSize().height) << " at ("
+        << number(node->getPositionX()) << ", " << number(node->getPositionY()) << ")";
     if (!node->isVisible()) out << " hidden";
     if (node->getLocalZOrder() != 0) out << " z=" << node->getLocalZOrder();
     if (node->getOpacity() != 255) out << " opacity=" << static_cast<int>(node->getOpacity());
@@ -572,7 +599,8 @@ std::string LayoutReader::layoutPathFor(const std::string& csbPath) {
     static const std::string kCsb = ".csb";
     static const std::string kJson = ".layout.json";
     auto endsWith = [&](const std::string& suffix) {
-        return csbPath.size() >= suffix.size() && csbPath.compare(csbPath.size() - suffix.size(), suffix.size(), suffix) == 0;
+        return csbPath.size() >= suffix.size() &&
+               csbPath.compare(csbPath.size() - suffix.size(), suffix.size(), suffix) == 0;
     };
     if (endsWith(kJson)) return csbPath;
     if (endsWith(kCsb)) return csbPath.substr(0, csbPath.size() - kCsb.size()) + kJson;
@@ -610,7 +638,8 @@ Node* LayoutReader::createNodeFromText(const std::string& text, const std::strin
     return builder.build(*root, "(root)", 0);
 }
 
-std::shared_ptr<const TimelineData> LayoutReader::parseTimeline(const std::string& text, const std::string& fileName) {
+std::shared_ptr<const TimelineData> LayoutReader::parseTimeline(const std::string& text,
+                                                                const std::string& fileName) {
     auto data = std::make_shared<TimelineData>();
     data->layoutFile = fileName;
     rapidjson::Document doc;

@@ -97,7 +97,7 @@
 namespace engine::ui {
 
 class LayoutReader {
-public:
+  public:
     static constexpr size_t kMaxFileBytes = 2u * 1024u * 1024u;
     static constexpr int kMaxDepth = 64;
 
@@ -111,7 +111,8 @@ public:
 
     // The same from text; `fileName` names the layout in messages and in the nodes' info.
     static Node* createNodeFromText(const std::string& text, const std::string& fileName);
-    static std::shared_ptr<const TimelineData> parseTimeline(const std::string& text, const std::string& fileName);
+    static std::shared_ptr<const TimelineData> parseTimeline(const std::string& text,
+                                                             const std::string& fileName);
 
     // "battle/battle.csb" -> "battle/battle.layout.json" (a name without ".csb" gets the suffix added;
     // one that already ends in ".layout.json" stays).

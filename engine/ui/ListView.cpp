@@ -10,7 +10,9 @@ namespace engine::ui {
 ListView::ListView() = default;
 ListView::~ListView() = default;
 
-ListView* ListView::create() { return createAutoreleased<ListView>(); }
+ListView* ListView::create() {
+    return createAutoreleased<ListView>();
+}
 
 bool ListView::init() {
     if (!Layout::init()) return false;
@@ -35,12 +37,15 @@ long ListView::getIndex(const Widget* item) const {
     return -1;
 }
 
-void ListView::pushBackCustomItem(Widget* item) { insertCustomItem(item, _items.size()); }
+void ListView::pushBackCustomItem(Widget* item) {
+    insertCustomItem(item, _items.size());
+}
 
 void ListView::insertCustomItem(Widget* item, size_t index) {
     if (!item || item->getParent()) return;
     dropStrayItems();
-    _items.insert(_items.begin() + static_cast<std::ptrdiff_t>(std::min(index, _items.size())), RefPtr<Widget>(item));
+    _items.insert(_items.begin() + static_cast<std::ptrdiff_t>(std::min(index, _items.size())),
+                  RefPtr<Widget>(item));
     _inner->addChild(item);
     layoutItems();
 }
@@ -75,14 +80,18 @@ void ListView::setGravity(Gravity gravity) {
     layoutItems();
 }
 
-void ListView::refreshView() { layoutItems(); }
+void ListView::refreshView() {
+    layoutItems();
+}
 
 void ListView::setContentSize(const Size& size) {
     Layout::setContentSize(size);
     if (_inner) layoutItems();
 }
 
-float ListView::getMaxScroll() const { return std::max(0.0f, _contentHeight - getContentSize().height); }
+float ListView::getMaxScroll() const {
+    return std::max(0.0f, _contentHeight - getContentSize().height);
+}
 
 float ListView::getScrollOffset() const {
     float innerHeight = _inner->getContentSize().height;
@@ -112,8 +121,10 @@ void ListView::layoutItems() {
         const Size s = item->getContentSize();
         const Vec2 anchor = item->getAnchorPoint();
         float left = 0;
-        if (_gravity == Gravity::CENTER_HORIZONTAL) left = (view.width - s.width) / 2;
-        else if (_gravity == Gravity::RIGHT) left = view.width - s.width;
+        if (_gravity == Gravity::CENTER_HORIZONTAL)
+            left = (view.width - s.width) / 2;
+        else if (_gravity == Gravity::RIGHT)
+            left = view.width - s.width;
         item->setPosition(Vec2(left + anchor.x * s.width, top - s.height + anchor.y * s.height));
         top -= s.height + _itemsMargin;
     }
@@ -194,7 +205,8 @@ void ListView::onTouchEnded(Touch* touch, Event* event) {
     Layout::onTouchEnded(touch, event);
     if (_state == State::Dragging) {
         _speed = releaseSpeed();
-        bool canMove = (_speed > 0 && getScrollOffset() < getMaxScroll()) || (_speed < 0 && getScrollOffset() > 0);
+        bool canMove =
+            (_speed > 0 && getScrollOffset() < getMaxScroll()) || (_speed < 0 && getScrollOffset() > 0);
         _state = std::fabs(_speed) >= kStopSpeed && canMove ? State::Coasting : State::Idle;
         if (_state == State::Idle) _speed = 0;
     } else {

@@ -18,7 +18,7 @@
 namespace engine::ui {
 
 class ListView : public Layout {
-public:
+  public:
     enum class Gravity { LEFT, CENTER_HORIZONTAL, RIGHT };
     static constexpr float kDragThreshold = 10.0f;
     // Coasting speed falls by this factor every second.
@@ -64,13 +64,13 @@ public:
 
     ListView();
 
-protected:
+  protected:
     bool onTouchBegan(Touch* touch, Event* event) override;
     void onTouchMoved(Touch* touch, Event* event) override;
     void onTouchEnded(Touch* touch, Event* event) override;
     void onTouchCancelled(Touch* touch, Event* event) override;
 
-private:
+  private:
     enum class State { Idle, Pressed, Dragging, Coasting };
     struct Move {
         uint64_t frame;
@@ -80,17 +80,17 @@ private:
     float releaseSpeed() const;
     void dropStrayItems();
 
-    Layout* _inner = nullptr;  // a child of the list
+    Layout* _inner = nullptr;            // a child of the list
     std::vector<RefPtr<Widget>> _items;  // children of _inner (held, so one removed elsewhere is safe)
     float _itemsMargin = 0.0f;
     Gravity _gravity = Gravity::CENTER_HORIZONTAL;
     float _contentHeight = 0.0f;
 
     State _state = State::Idle;
-    float _dragStartY = 0.0f;     // touch y where the drag took hold
+    float _dragStartY = 0.0f;  // touch y where the drag took hold
     float _dragStartOffset = 0.0f;
-    float _speed = 0.0f;          // coasting, points per second along the offset
-    std::vector<Move> _moves;     // recent moves of the touch, for the release speed
+    float _speed = 0.0f;       // coasting, points per second along the offset
+    std::vector<Move> _moves;  // recent moves of the touch, for the release speed
 };
 
 }  // namespace engine::ui

@@ -26,17 +26,22 @@ size_t codepointLength(unsigned char lead) {
 uint32_t decode(const std::string& s, size_t i, size_t len) {
     auto byte = [&](size_t k) { return static_cast<uint32_t>(static_cast<unsigned char>(s[i + k])); };
     switch (len) {
-        case 2: return ((byte(0) & 0x1F) << 6) | (byte(1) & 0x3F);
-        case 3: return ((byte(0) & 0x0F) << 12) | ((byte(1) & 0x3F) << 6) | (byte(2) & 0x3F);
-        case 4: return ((byte(0) & 0x07) << 18) | ((byte(1) & 0x3F) << 12) | ((byte(2) & 0x3F) << 6) | (byte(3) & 0x3F);
-        default: return byte(0);
+        case 2:
+            return ((byte(0) & 0x1F) << 6) | (byte(1) & 0x3F);
+        case 3:
+            return ((byte(0) & 0x0F) << 12) | ((byte(1) & 0x3F) << 6) | (byte(2) & 0x3F);
+        case 4:
+            return ((byte(0) & 0x07) << 18) | ((byte(1) & 0x3F) << 12) | ((byte(2) & 0x3F) << 6) |
+                   (byte(3) & 0x3F);
+        default:
+            return byte(0);
     }
 }
 
 // Scripts written without spaces break between any two characters.
 bool breaksAnywhere(uint32_t cp) {
-    return (cp >= 0x2E80 && cp <= 0x9FFF) || (cp >= 0xAC00 && cp <= 0xD7AF) || (cp >= 0xF900 && cp <= 0xFAFF) ||
-           (cp >= 0xFF00 && cp <= 0xFFEF);
+    return (cp >= 0x2E80 && cp <= 0x9FFF) || (cp >= 0xAC00 && cp <= 0xD7AF) ||
+           (cp >= 0xF900 && cp <= 0xFAFF) || (cp >= 0xFF00 && cp <= 0xFFEF);
 }
 
 std::vector<Token> tokenize(const std::string& text) {
@@ -85,9 +90,13 @@ std::vector<std::string> splitCodepoints(const std::string& text) {
 RichText::RichText() = default;
 RichText::~RichText() = default;
 
-RichText* RichText::create() { return createAutoreleased<RichText>(); }
+RichText* RichText::create() {
+    return createAutoreleased<RichText>();
+}
 
-bool RichText::init() { return Widget::init(); }
+bool RichText::init() {
+    return Widget::init();
+}
 
 void RichText::pushBackElement(const RichElementText& element) {
     _elements.push_back(element);
@@ -95,7 +104,8 @@ void RichText::pushBackElement(const RichElementText& element) {
 }
 
 void RichText::insertElement(const RichElementText& element, size_t index) {
-    _elements.insert(_elements.begin() + static_cast<std::ptrdiff_t>(std::min(index, _elements.size())), element);
+    _elements.insert(_elements.begin() + static_cast<std::ptrdiff_t>(std::min(index, _elements.size())),
+                     element);
     formatText();
 }
 
@@ -149,7 +159,8 @@ void RichText::formatText() {
         const RichElementText& e = _elements[ei];
         for (const Token& token : tokenize(e.text)) {
             if (token.newline) {
-                if (lines.back().height == 0) lines.back().height = fonts->getMetrics(e.fontFile, e.fontSize).lineHeight;
+                if (lines.back().height == 0)
+                    lines.back().height = fonts->getMetrics(e.fontFile, e.fontSize).lineHeight;
                 lines.emplace_back();
                 continue;
             }

@@ -25,7 +25,7 @@ struct RichElementText {
 };
 
 class RichText : public Widget {
-public:
+  public:
     static RichText* create();
     ~RichText() override;
     bool init() override;
@@ -50,11 +50,11 @@ public:
 
     RichText();
 
-protected:
+  protected:
     Size getNaturalSize() const override { return _naturalSize; }
     void onSizeChanged() override;
 
-private:
+  private:
     std::vector<RichElementText> _elements;
     std::vector<Piece> _pieces;
     std::vector<RefPtr<Label>> _labels;

@@ -5,7 +5,9 @@ namespace engine::ui {
 Text::Text() = default;
 Text::~Text() = default;
 
-Text* Text::create() { return createAutoreleased<Text>(); }
+Text* Text::create() {
+    return createAutoreleased<Text>();
+}
 
 Text* Text::create(const std::string& text, const std::string& fontFile, float fontSize) {
     Text* t = create();
@@ -36,23 +38,33 @@ void Text::setString(const std::string& text) {
     refreshContentSize();
 }
 
-const std::string& Text::getString() const { return _label->getString(); }
+const std::string& Text::getString() const {
+    return _label->getString();
+}
 
 void Text::setFontName(const std::string& fontFile) {
     _label->setFontFile(fontFile);
     refreshContentSize();
 }
 
-const std::string& Text::getFontName() const { return _label->getFontFile(); }
+const std::string& Text::getFontName() const {
+    return _label->getFontFile();
+}
 
 void Text::setFontSize(float size) {
     _label->setFontSize(size);
     refreshContentSize();
 }
 
-float Text::getFontSize() const { return _label->getFontSize(); }
-void Text::setTextColor(const Color4B& color) { _label->setTextColor(color); }
-const Color4B& Text::getTextColor() const { return _label->getTextColor(); }
+float Text::getFontSize() const {
+    return _label->getFontSize();
+}
+void Text::setTextColor(const Color4B& color) {
+    _label->setTextColor(color);
+}
+const Color4B& Text::getTextColor() const {
+    return _label->getTextColor();
+}
 
 void Text::applyEffects() {
     _label->disableEffect();
@@ -88,10 +100,18 @@ void Text::disableEffect() {
     applyEffects();
 }
 
-void Text::setTextHorizontalAlignment(TextHAlignment alignment) { _label->setHorizontalAlignment(alignment); }
-TextHAlignment Text::getTextHorizontalAlignment() const { return _label->getHorizontalAlignment(); }
-void Text::setTextVerticalAlignment(TextVAlignment alignment) { _label->setVerticalAlignment(alignment); }
-TextVAlignment Text::getTextVerticalAlignment() const { return _label->getVerticalAlignment(); }
+void Text::setTextHorizontalAlignment(TextHAlignment alignment) {
+    _label->setHorizontalAlignment(alignment);
+}
+TextHAlignment Text::getTextHorizontalAlignment() const {
+    return _label->getHorizontalAlignment();
+}
+void Text::setTextVerticalAlignment(TextVAlignment alignment) {
+    _label->setVerticalAlignment(alignment);
+}
+TextVAlignment Text::getTextVerticalAlignment() const {
+    return _label->getVerticalAlignment();
+}
 
 void Text::setTextAreaSize(const Size& size) {
     ignoreContentAdaptWithSize(false);

@@ -13,7 +13,7 @@
 namespace engine::ui {
 
 class Text : public Widget {
-public:
+  public:
     static Text* create();
     static Text* create(const std::string& text, const std::string& fontFile, float fontSize);
     ~Text() override;
@@ -54,11 +54,11 @@ public:
 
     Text();
 
-protected:
+  protected:
     Size getNaturalSize() const override;
     void onSizeChanged() override;
 
-private:
+  private:
     void applyEffects();
 
     RefPtr<Label> _label;

@@ -10,11 +10,14 @@ Widget::Widget() = default;
 
 Widget::~Widget() {
     if (_touchListener) {
-        if (Director* d = Director::peekInstance()) d->getEventDispatcher()->removeEventListener(_touchListener.get());
+        if (Director* d = Director::peekInstance())
+            d->getEventDispatcher()->removeEventListener(_touchListener.get());
     }
 }
 
-Widget* Widget::create() { return createAutoreleased<Widget>(); }
+Widget* Widget::create() {
+    return createAutoreleased<Widget>();
+}
 
 bool Widget::init() {
     setCascadeOpacityEnabled(true);
@@ -60,7 +63,9 @@ void Widget::addClickEventListener(ClickCallback callback) {
     setTouchEnabled(true);
 }
 
-void Widget::addTouchEventListener(TouchCallback callback) { _touchCallback = std::move(callback); }
+void Widget::addTouchEventListener(TouchCallback callback) {
+    _touchCallback = std::move(callback);
+}
 
 void Widget::ignoreContentAdaptWithSize(bool ignore) {
     _ignoreContentSize = ignore;
@@ -92,7 +97,9 @@ void Widget::fitPart(Node* part, const Size& size) {
     part->setContentSize(size);
 }
 
-bool Widget::hitTest(const Vec2& worldPoint) const { return hitTestWorld(worldPoint); }
+bool Widget::hitTest(const Vec2& worldPoint) const {
+    return hitTestWorld(worldPoint);
+}
 
 bool Widget::isInsideClippingAncestors(const Vec2& worldPoint) const {
     for (const Node* p = getParent(); p; p = p->getParent()) {

@@ -32,7 +32,7 @@ namespace engine::ui {
 enum class TouchEventType { BEGAN, MOVED, ENDED, CANCELED };
 
 class Widget : public Node {
-public:
+  public:
     using ClickCallback = std::function<void(Ref* sender)>;
     using TouchCallback = std::function<void(Ref* sender, TouchEventType type)>;
 
@@ -92,7 +92,7 @@ public:
 
     Widget();
 
-protected:
+  protected:
     virtual bool onTouchBegan(Touch* touch, Event* event);
     virtual void onTouchMoved(Touch* touch, Event* event);
     virtual void onTouchEnded(Touch* touch, Event* event);
@@ -114,7 +114,7 @@ protected:
     // Places a drawing part over the whole of a box of this size (anchor and position at zero).
     static void fitPart(Node* part, const Size& size);
 
-private:
+  private:
     void fireTouchEvent(TouchEventType type);
 
     bool _touchEnabled = false;

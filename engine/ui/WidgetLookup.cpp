@@ -43,8 +43,8 @@ void reportMissingChild(const Node* parent, const std::string& name, const Node*
     if (!found) {
         line += "no widget " + name + " under " + describeParent(parent);
     } else {
-        line += "widget " + name + " under " + describeParent(parent) + " is a " + readableType(typeid(*found)) +
-                ", not a " + readableType(wanted);
+        line += "widget " + name + " under " + describeParent(parent) + " is a " +
+                readableType(typeid(*found)) + ", not a " + readableType(wanted);
     }
     log("ui", line + " (a placeholder stands in)");
 }
@@ -61,6 +61,8 @@ void keepPlaceholder(Node* placeholder, const std::string& name) {
 
 }  // namespace detail
 
-size_t missingChildCount() { return g_missing.load(); }
+size_t missingChildCount() {
+    return g_missing.load();
+}
 
 }  // namespace engine::ui

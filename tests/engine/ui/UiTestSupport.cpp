@@ -16,14 +16,16 @@ using namespace engine;
 std::string mainFontPath();
 
 std::string fallbackFontPath() {
-    for (const char* candidate : {TIVOK_RES_DIR "/lang/tivok_cjk.ttf", "/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf"})
+    for (const char* candidate :
+         {TIVOK_RES_DIR "/lang/tivok_cjk.ttf", "/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf"})
         if (fs::is_regular_file(candidate)) return candidate;
     return mainFontPath();
 }
 
 std::string mainFontPath() {
-    for (const char* candidate : {TIVOK_RES_DIR "/lang/tivok_01.ttf", TIVOK_SOURCE_DIR "/res/lang/tivok_01.ttf",
-                                  "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"})
+    for (const char* candidate :
+         {TIVOK_RES_DIR "/lang/tivok_01.ttf", TIVOK_SOURCE_DIR "/res/lang/tivok_01.ttf",
+          "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"})
         if (fs::is_regular_file(candidate)) return candidate;
     return "";
 }
@@ -48,7 +50,9 @@ void UiTest::TearDown() {
     FileUtils::destroyInstance();
 }
 
-static void send(EventTouch::Code code, Touch* t) { Director::getInstance()->getEventDispatcher()->dispatchTouch(code, t); }
+static void send(EventTouch::Code code, Touch* t) {
+    Director::getInstance()->getEventDispatcher()->dispatchTouch(code, t);
+}
 
 void UiTest::touchDown(const Vec2& at) {
     touch = Touch(0, at);
@@ -60,8 +64,12 @@ void UiTest::touchMove(const Vec2& to) {
     send(EventTouch::Code::Moved, &touch);
 }
 
-void UiTest::touchUp() { send(EventTouch::Code::Ended, &touch); }
-void UiTest::touchCancel() { send(EventTouch::Code::Cancelled, &touch); }
+void UiTest::touchUp() {
+    send(EventTouch::Code::Ended, &touch);
+}
+void UiTest::touchCancel() {
+    send(EventTouch::Code::Cancelled, &touch);
+}
 
 void UiTest::tap(const Vec2& at) {
     touchDown(at);

@@ -13,7 +13,7 @@ namespace uitest {
 std::string mainFontPath();
 
 class UiTest : public testsupport::EngineFixture {
-protected:
+  protected:
     void SetUp() override;
     void TearDown() override;
 

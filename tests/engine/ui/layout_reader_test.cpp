@@ -31,7 +31,7 @@ constexpr const char* kAllKinds = "layouts/all_kinds.csb";
 }  // namespace
 
 class LayoutReaderTest : public uitest::UiTest {
-protected:
+  protected:
     // The fixture's tree, with "Panel_content" found.
     void load() {
         root = LayoutReader::createNode(kAllKinds);
@@ -185,7 +185,8 @@ TEST_F(LayoutReaderTest, TimelineSamplesAtChosenFrames) {
         uint8_t opacity;
         float scale;  // eased "in" (quadratic) from 1 to 2
     };
-    const Sample samples[] = {{0, 820, 0, 1}, {15, 850, 128, 1.25f}, {24, 868, 204, 1.64f}, {30, 880, 255, 2}};
+    const Sample samples[] = {
+        {0, 820, 0, 1}, {15, 850, 128, 1.25f}, {24, 868, 204, 1.64f}, {30, 880, 255, 2}};
     timeline->play("gold", false);
     int at = 0;
     for (const Sample& s : samples) {
@@ -293,17 +294,21 @@ TEST_F(LayoutReaderTest, TimelineProblemsAreReported) {
         size_t tracks;
     };
     const Case cases[] = {
-        {"to before from", R"({"animations": [{"name": "a", "from": 9, "to": 3}]})", "\"from\" <= \"to\"", 0, 0},
-        {"a duplicate name", R"({"animations": [{"name": "a", "from": 0, "to": 3}, {"name": "a", "from": 0, "to": 5}]})",
+        {"to before from", R"({"animations": [{"name": "a", "from": 9, "to": 3}]})", "\"from\" <= \"to\"", 0,
+         0},
+        {"a duplicate name",
+         R"({"animations": [{"name": "a", "from": 0, "to": 3}, {"name": "a", "from": 0, "to": 5}]})",
          "appears twice", 1, 0},
-        {"an unknown property", R"({"timeline": [{"target": "x", "property": "size", "keys": [{"frame": 0, "value": 1}]}]})",
+        {"an unknown property",
+         R"({"timeline": [{"target": "x", "property": "size", "keys": [{"frame": 0, "value": 1}]}]})",
          "\"size\" is not one of", 0, 0},
         {"a value of the wrong type",
          R"({"timeline": [{"target": "x", "property": "opacity", "keys": [{"frame": 0, "value": "full"}, {"frame": 5, "value": 9}]}]})",
          "whole number 0..255", 0, 1},
         {"a track without keys", R"({"timeline": [{"target": "x", "property": "visible", "keys": []}]})",
          "at least one key", 0, 0},
-        {"timeline not an array", R"({"timeline": {"target": "x"}})", "\"timeline\" should be an array", 0, 0},
+        {"timeline not an array", R"({"timeline": {"target": "x"}})", "\"timeline\" should be an array", 0,
+         0},
         {"not JSON", R"({"animations": [)", "not JSON", 0, 0},
     };
     for (const Case& c : cases) {
@@ -352,19 +357,27 @@ TEST_F(LayoutReaderTest, BadFilesGiveClearErrorsAndDefinedResults) {
         {"root of the wrong type", R"({"root": "Panel_content"})", false, "no \"root\" object"},
         {"a position of the wrong type", R"({"root": {"name": "T", "position": "12,3"}})", true,
          "(root): \"position\" should be [x, y] numbers; ignored"},
-        {"visible as a string", R"({"root": {"visible": "yes"}})", true, "\"visible\" should be true or false"},
-        {"opacity out of range", R"({"root": {"opacity": 300}})", true, "\"opacity\" should be a whole number from 0 to 255"},
-        {"a colour with too few parts", R"({"root": {"color": [1, 2]}})", true, "\"color\" should be [r, g, b]"},
-        {"children not an array", R"({"root": {"children": {"name": "x"}}})", true, "\"children\" should be an array"},
-        {"a child that is not an object", R"({"root": {"children": [3]}})", true, "(root)/#0: a child should be an object"},
-        {"an unknown kind", R"({"root": {"kind": "slider", "name": "S"}})", true, "unknown kind \"slider\"; made a plain node"},
+        {"visible as a string", R"({"root": {"visible": "yes"}})", true,
+         "\"visible\" should be true or false"},
+        {"opacity out of range", R"({"root": {"opacity": 300}})", true,
+         "\"opacity\" should be a whole number from 0 to 255"},
+        {"a colour with too few parts", R"({"root": {"color": [1, 2]}})", true,
+         "\"color\" should be [r, g, b]"},
+        {"children not an array", R"({"root": {"children": {"name": "x"}}})", true,
+         "\"children\" should be an array"},
+        {"a child that is not an object", R"({"root": {"children": [3]}})", true,
+         "(root)/#0: a child should be an object"},
+        {"an unknown kind", R"({"root": {"kind": "slider", "name": "S"}})", true,
+         "unknown kind \"slider\"; made a plain node"},
         {"a typo in a member", R"({"root": {"positon": [1, 2]}})", true, "unknown member \"positon\""},
         {"a missing texture", R"({"root": {"kind": "image", "texture": "img/nope.png"}})", true,
          "error: texture \"img/nope.png\" not found"},
         {"a missing button picture", R"({"root": {"kind": "button", "normal": "img/gone.png"}})", true,
          "texture \"img/gone.png\" not found"},
-        {"touch on a plain node", R"({"root": {"kind": "node", "touch": true}})", true, "\"touch\" applies to widgets only"},
-        {"a list item that is not a widget", R"({"root": {"kind": "listview", "children": [{"kind": "sprite"}]}})", true,
+        {"touch on a plain node", R"({"root": {"kind": "node", "touch": true}})", true,
+         "\"touch\" applies to widgets only"},
+        {"a list item that is not a widget",
+         R"({"root": {"kind": "listview", "children": [{"kind": "sprite"}]}})", true,
          "a list item should be a widget"},
         {"nesting too deep", deep, true, "nested deeper than 64 levels"},
     };
@@ -384,7 +397,8 @@ TEST_F(LayoutReaderTest, BadFilesGiveClearErrorsAndDefinedResults) {
 TEST_F(LayoutReaderTest, BadValuesFallBackToDefaults) {
     LogCapture log;
     RefPtr<Node> node(LayoutReader::createNodeFromText(
-        R"({"root": {"kind": "text", "name": "T", "position": "12,3", "fontSize": "big", "opacity": -1}})", "x.layout.json"));
+        R"({"root": {"kind": "text", "name": "T", "position": "12,3", "fontSize": "big", "opacity": -1}})",
+        "x.layout.json"));
     auto* text = dynamic_cast<Text*>(node.get());
     ASSERT_NE(text, nullptr);
     EXPECT_EQ(text->getPosition(), Vec2(0, 0));
@@ -392,12 +406,13 @@ TEST_F(LayoutReaderTest, BadValuesFallBackToDefaults) {
     EXPECT_EQ(text->getOpacity(), 255);
     EXPECT_EQ(log.count(), 3u);
 
-    RefPtr<Node> unknown(LayoutReader::createNodeFromText(R"({"root": {"kind": "slider", "name": "S"}})", "x.layout.json"));
+    RefPtr<Node> unknown(
+        LayoutReader::createNodeFromText(R"({"root": {"kind": "slider", "name": "S"}})", "x.layout.json"));
     EXPECT_EQ(dynamic_cast<Widget*>(unknown.get()), nullptr);
     EXPECT_EQ(unknown->getName(), "S");
 
-    RefPtr<Node> missing(
-        LayoutReader::createNodeFromText(R"({"root": {"kind": "sprite", "texture": "img/nope.png"}})", "x.layout.json"));
+    RefPtr<Node> missing(LayoutReader::createNodeFromText(
+        R"({"root": {"kind": "sprite", "texture": "img/nope.png"}})", "x.layout.json"));
     auto* sprite = dynamic_cast<Sprite*>(missing.get());
     ASSERT_NE(sprite, nullptr);
     ASSERT_NE(sprite->getTexture(), nullptr);
@@ -425,7 +440,8 @@ TEST_F(LayoutReaderTest, MissingOrOversizedFilesGiveNull) {
         out << R"({"root": {"name": ")" << std::string(LayoutReader::kMaxFileBytes, 'x') << R"("}})";
     }
     EXPECT_EQ(LayoutReader::createNode(big.string()), nullptr);
-    EXPECT_EQ(log.countContaining("tivok_ui_big.layout.json: error: layout file unreadable or larger than"), 1u);
+    EXPECT_EQ(log.countContaining("tivok_ui_big.layout.json: error: layout file unreadable or larger than"),
+              1u);
     std::filesystem::remove(big);
 }
 
@@ -440,7 +456,8 @@ TEST_F(LayoutReaderTest, LookupsOfMissingWidgetsNameTheFileAndGiveAPlaceholder) 
     EXPECT_FALSE(missing->isTouchEnabled());
     missing->addClickEventListener([](Ref*) {});  // harmless
     missing->setVisible(false);
-    EXPECT_EQ(log.countContaining("layouts/all_kinds.layout.json: no widget Button_nope under Panel_content"), 1u);
+    EXPECT_EQ(log.countContaining("layouts/all_kinds.layout.json: no widget Button_nope under Panel_content"),
+              1u);
 
     // Lookup is among direct children: a grandchild is not found from the root.
     Text* deep = findChild<Text>(root, "Text_score");
@@ -449,7 +466,8 @@ TEST_F(LayoutReaderTest, LookupsOfMissingWidgetsNameTheFileAndGiveAPlaceholder) 
 
     Button* wrong = findChild<Button>(content, "Text_score");
     EXPECT_EQ(wrong->getParent(), nullptr);
-    EXPECT_EQ(log.countContaining("widget Text_score under Panel_content is a engine::ui::Text, not a engine::ui::Button"),
+    EXPECT_EQ(log.countContaining(
+                  "widget Text_score under Panel_content is a engine::ui::Text, not a engine::ui::Button"),
               1u);
 
     Node* none = findChild<Node>(nullptr, "Panel_content");
@@ -463,23 +481,27 @@ TEST_F(LayoutReaderTest, LookupsOfMissingWidgetsNameTheFileAndGiveAPlaceholder) 
 }
 
 TEST_F(LayoutReaderTest, TreeDescriptionListsEveryWidget) {
-    RefPtr<Node> node(LayoutReader::createNodeFromText(R"({"root": {"name": "Root", "size": [100, 50], "children": [
+    RefPtr<Node> node(
+        LayoutReader::createNodeFromText(R"({"root": {"name": "Root", "size": [100, 50], "children": [
         {"kind": "panel", "name": "Panel_a", "size": [10, 10], "touch": true, "swallow": false, "clip": true},
         {"kind": "button", "name": "Button_b", "normal": "img/button_normal.png", "highlight": true, "visible": false},
         {"kind": "listview", "name": "ListView_1", "size": [20, 20], "children": [{"kind": "text", "name": "Text_c", "text": "hi"}]}
-    ]}})", "d.layout.json"));
+    ]}})",
+                                         "d.layout.json"));
     Widget* item = findChild<ListView>(node.get(), "ListView_1")->getItem(0);
     ASSERT_NE(item, nullptr);
     char itemLine[128];
     std::snprintf(itemLine, sizeof itemLine, "    Text_c [text] %gx%g at (%g, %g) \"hi\"\n",
-                  static_cast<double>(item->getContentSize().width), static_cast<double>(item->getContentSize().height),
+                  static_cast<double>(item->getContentSize().width),
+                  static_cast<double>(item->getContentSize().height),
                   static_cast<double>(item->getPositionX()), static_cast<double>(item->getPositionY()));
-    EXPECT_EQ(LayoutReader::describeTree(node.get()),
-              std::string("Root [node] 100x50 at (0, 0)\n"
-                          "  Panel_a [panel] 10x10 at (0, 0) touch(no swallow) clip\n"
-                          "  Button_b [button] 160x72 at (0, 0) hidden touch img/button_normal.png highlight\n"
-                          "  ListView_1 [listview] 20x20 at (0, 0) touch clip\n") +
-                  itemLine);
+    EXPECT_EQ(
+        LayoutReader::describeTree(node.get()),
+        std::string("Root [node] 100x50 at (0, 0)\n"
+                    "  Panel_a [panel] 10x10 at (0, 0) touch(no swallow) clip\n"
+                    "  Button_b [button] 160x72 at (0, 0) hidden touch img/button_normal.png highlight\n"
+                    "  ListView_1 [listview] 20x20 at (0, 0) touch clip\n") +
+            itemLine);
 }
 
 // Every layout of the game loads without a single warning. Set TIVOK_PRINT_LAYOUTS to see the
@@ -508,6 +530,7 @@ TEST_F(LayoutReaderTest, EveryGameLayoutLoadsCleanly) {
         ASSERT_NE(node.get(), nullptr);
         LayoutReader::createTimeline(name);
         for (const auto& line : log.lines()) ADD_FAILURE() << line.tag << ": " << line.message;
-        if (printEnv && name.find(printOnly) != std::string::npos) std::printf("== %s\n%s", name.c_str(), LayoutReader::describeTree(node.get()).c_str());
+        if (printEnv && name.find(printOnly) != std::string::npos)
+            std::printf("== %s\n%s", name.c_str(), LayoutReader::describeTree(node.get()).c_str());
     }
 }

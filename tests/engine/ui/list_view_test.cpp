@@ -12,7 +12,7 @@ using namespace engine::ui;
 // A 300 x 400 list at (100, 100) with ten 300 x 100 rows; each row holds a 280 x 80 button
 // that does not swallow (as the shop's cells), so drags reach the list.
 class ListViewTest : public uitest::UiTest {
-protected:
+  protected:
     void SetUp() override {
         UiTest::SetUp();
         list = ListView::create();
@@ -55,7 +55,8 @@ TEST_F(ListViewTest, ItemsStackFromTheTopWithMarginAndGravity) {
         float margin;
         float firstX;
     };
-    const Case cases[] = {{ListView::Gravity::LEFT, 0, 0}, {ListView::Gravity::CENTER_HORIZONTAL, 10, 50},
+    const Case cases[] = {{ListView::Gravity::LEFT, 0, 0},
+                          {ListView::Gravity::CENTER_HORIZONTAL, 10, 50},
                           {ListView::Gravity::RIGHT, 5, 100}};
     for (const Case& c : cases) {
         ListView* l = ListView::create();
@@ -69,7 +70,8 @@ TEST_F(ListViewTest, ItemsStackFromTheTopWithMarginAndGravity) {
         }
         // In list space: the first row's top at the list's top, each next one below it.
         for (int i = 0; i < 3; ++i) {
-            Vec2 corner = l->convertToNodeSpace(l->getItem(static_cast<size_t>(i))->convertToWorldSpace(Vec2::ZERO));
+            Vec2 corner =
+                l->convertToNodeSpace(l->getItem(static_cast<size_t>(i))->convertToWorldSpace(Vec2::ZERO));
             EXPECT_FLOAT_EQ(corner.x, c.firstX);
             EXPECT_FLOAT_EQ(corner.y, 400 - 100 * (i + 1) - c.margin * static_cast<float>(i));
         }
@@ -101,8 +103,10 @@ TEST_F(ListViewTest, TapsClickAndDragsAreScrolls) {
         clicks.clear();
         scrollingAtClick.clear();
         Vec2 start(250, rowCenterY(2));
-        if (c.steps == 0) tap(start);
-        else drag(start, start + Vec2(0, c.moveBy), c.steps, c.holdFrames);
+        if (c.steps == 0)
+            tap(start);
+        else
+            drag(start, start + Vec2(0, c.moveBy), c.steps, c.holdFrames);
         ASSERT_EQ(clicks.size(), c.clicked ? 1u : 0u);
         if (c.clicked) {
             EXPECT_EQ(clicks[0], 2);
@@ -113,8 +117,10 @@ TEST_F(ListViewTest, TapsClickAndDragsAreScrolls) {
         EXPECT_EQ(list->isScrolling(), c.coastsAfter);
         runFrames(240);
         EXPECT_FALSE(list->isScrolling());
-        if (c.coastsAfter) EXPECT_GT(list->getScrollOffset(), scrolled + 50);
-        else EXPECT_NEAR(list->getScrollOffset(), scrolled, 0.01f);
+        if (c.coastsAfter)
+            EXPECT_GT(list->getScrollOffset(), scrolled + 50);
+        else
+            EXPECT_NEAR(list->getScrollOffset(), scrolled, 0.01f);
     }
 }
 

@@ -32,7 +32,8 @@ std::vector<std::string> textureNames(const NullRenderer& r) {
 }
 
 bool near(const Color4B& a, const Color4B& b, int tolerance = 3) {
-    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
+    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance &&
+           std::abs(a.b - b.b) <= tolerance;
 }
 
 std::string str(const Color4B& c) {
@@ -43,7 +44,7 @@ std::string str(const Color4B& c) {
 }  // namespace
 
 class WidgetDrawTest : public uitest::UiTest {
-protected:
+  protected:
     void TearDown() override {
         Director::getInstance()->setRenderer(nullptr);
         UiTest::TearDown();
@@ -70,7 +71,8 @@ TEST_F(WidgetDrawTest, ButtonShowsThePictureOfItsState) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Button* b = Button::create("img/button_normal.png", "img/button_pressed.png", "img/button_disabled.png");
+        Button* b =
+            Button::create("img/button_normal.png", "img/button_pressed.png", "img/button_disabled.png");
         b->setPosition(375, 667);
         b->setEnabled(c.enabled);
         b->setPressedHighlightEnabled(c.highlight);
@@ -185,7 +187,8 @@ TEST_F(WidgetDrawTest, RichTextWrapsInsideItsFixedWidth) {
         }
         rich->pushBackElement({1, Color3B(87, 232, 254), 255, "BEAT ", "lang/tivok_01.ttf", 33});
         rich->pushBackElement({2, Color3B(252, 232, 64), 255, "87%", "lang/tivok_01.ttf", 40});
-        rich->pushBackElement({1, Color3B(87, 232, 254), 255, " of the players who have ever played", "lang/tivok_01.ttf", 33});
+        rich->pushBackElement(
+            {1, Color3B(87, 232, 254), 255, " of the players who have ever played", "lang/tivok_01.ttf", 33});
         ASSERT_FALSE(rich->getPieces().empty());
         if (!c.fixed) {
             EXPECT_EQ(rich->getLineCount(), 1);
