@@ -10,6 +10,7 @@
 //     timeline->play("cost1", false);                                     // see ActionTimeline.h
 //
 // ==== The layout format (X.layout.json) ======================================================
+// (tests/fixtures/ui/layouts/all_kinds.layout.json uses every member below.)
 //
 // {
 //   "version": 1,
