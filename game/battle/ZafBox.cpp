@@ -5,7 +5,11 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "engine/actions/ActionEase.h"
 #include "engine/actions/Actions.h"
+#include "engine/physics/PhysicsBody.h"
+#include "engine/render/Label.h"
+#include "engine/render/Sprite.h"
 #include "game/services/AudioManager.h"
 
 namespace {
@@ -30,9 +34,8 @@ uint8_t channel(float fraction) {
     return static_cast<uint8_t>(std::clamp(fraction * 255.0f, 0.0f, 255.0f));
 }
 
-engine::Node* makeSprite(engine::Node* parent, const char* file, bool sized) {
-    (void)file;
-    engine::Node* sprite = engine::Node::create();
+engine::Sprite* makeSprite(engine::Node* parent, const char* file, bool sized) {
+    engine::Sprite* sprite = engine::Sprite::create(file);
     sprite->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
     sprite->setPosition(CENTRE);
     if (sized) sprite->setContentSize(engine::Size(ZafBox::WIDTH, ZafBox::HEIGHT));
@@ -57,10 +60,21 @@ bool ZafBox::init() {
     treasureHalo->setOpacity(HALO_OPACITY);
     treasureSprite = makeSprite(this, "battle/res/baoxiang_01.png", true);
     treasureSprite->setCascadeOpacityEnabled(true);
+
+    body = engine::PhysicsBody::createBox(engine::Size(WIDTH, HEIGHT), engine::PhysicsMaterial(1.0f, 1.0f, 0.0f));
+    body->setDynamic(false);
+    body->setGravityEnable(false);
+    body->setCategoryBitmask(3);
+    body->setContactTestBitmask(3);
+    body->setGroup(-3);
+    setPhysicsBody(body);
     setBodyEnabled(false);
+
     newBallSprite = makeSprite(this, "battle/res/jiaqiu.png", false);
 
-    scoreLabel = engine::Node::create();
+    scoreLabel = engine::Label::create();
+    scoreLabel->setFontSize(32);
+    scoreLabel->setTextColor(engine::Color4B(0, 0, 0, 230));
     scoreLabel->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
     scoreLabel->setPosition(engine::Vec2(46.0f, 48.5f));
     scoreLabel->setVisible(false);
@@ -68,7 +82,11 @@ bool ZafBox::init() {
     return true;
 }
 
-void ZafBox::setBodyEnabled(bool enabled) { bodyEnabled = enabled; }
+void ZafBox::setBodyEnabled(bool enabled) { body->setEnabled(enabled); }
+
+bool ZafBox::isBodyEnabled() const { return body->isEnabled(); }
+
+const std::string& ZafBox::getScoreText() const { return scoreLabel->getString(); }
 
 void ZafBox::initColorArray() {
     const int64_t a = thresholds[0];
@@ -115,7 +133,7 @@ void ZafBox::applyColor() {
 void ZafBox::updateScoreText() {
     char text[16];
     std::snprintf(text, sizeof text, "%d", score);
-    scoreText = text;
+    scoreLabel->setString(text);
 }
 
 void ZafBox::showBox(float x, float y, int number, int base) {
@@ -250,7 +268,6 @@ void ZafBox::hitNewBall() {
 }
 
 void ZafBox::explode(engine::Node* sprite, const char* armature) {
-    (void)armature;
     score = 0;
     type = TYPE_EMPTY;
     sprite->setVisible(false);
@@ -258,6 +275,12 @@ void ZafBox::explode(engine::Node* sprite, const char* armature) {
     scoreLabel->setVisible(false);
     AudioManager::getInstance()->playBreakBox();
     showParticleAnim();
+    playOnce(armature, CENTRE);
+}
+
+void ZafBox::playOnce(const char* armature, const engine::Vec2& at) {
+    (void)armature;
+    (void)at;
 }
 
 void ZafBox::boxExplode() { explode(boxSprite, "chuizi_hezi_gx_03"); }
@@ -274,6 +297,7 @@ void ZafBox::showParticleAnim() {}
 void ZafBox::hammer() {
     const int damage = score / 2;
     if (damage < 1) return;
+    playOnce("chuizi_hezi_gx_01", engine::Vec2(WIDTH / 2, HEIGHT / 2));
     runAction(engine::Sequence::create({engine::DelayTime::create(HAMMER_DELAY),
                                         engine::CallFunc::create([this, damage] { applyHammerDamage(damage); })}));
 }
@@ -286,4 +310,24 @@ void ZafBox::applyHammerDamage(int damage) {
     showDamageLabel(damage);
 }
 
-void ZafBox::showDamageLabel(int damage) { (void)damage; }
+void ZafBox::showDamageLabel(int damage) {
+    engine::Node* parent = getParent();
+    if (!parent) return;
+    char text[16];
+    std::snprintf(text, sizeof text, "-%d", damage);
+    engine::Label* label = engine::Label::create();
+    label->setFontSize(45);
+    label->setTextColor(engine::Color4B::WHITE);
+    label->enableOutline(engine::Color4B::WHITE, 1);
+    label->setString(text);
+    label->setAnchorPoint(engine::Vec2(0.5f, 0.0f));
+    label->setPosition(getPosition() + engine::Vec2(46.0f, 71.0f));
+    label->setOpacity(0);
+    parent->addChild(label);
+    label->runAction(engine::Sequence::create(
+        {engine::Spawn::create({engine::FadeIn::create(0.32),
+                                engine::EaseSineOut::create(engine::MoveBy::create(0.32, engine::Vec2(0, 23)))}),
+         engine::MoveBy::create(0.64, engine::Vec2(0, 11)),
+         engine::Spawn::create({engine::FadeOut::create(0.64), engine::MoveBy::create(0.64, engine::Vec2(0, 5))}),
+         engine::RemoveSelf::create()}));
+}

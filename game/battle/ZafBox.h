@@ -11,6 +11,12 @@
 #include "engine/core/Node.h"
 #include "engine/core/Types.h"
 
+namespace engine {
+class Label;
+class PhysicsBody;
+class Sprite;
+}  // namespace engine
+
 class ZafBox : public engine::Node {
 public:
     static constexpr int TYPE_EMPTY = 0;
@@ -66,14 +72,15 @@ public:
     // The current colour as applied to the sprites (each channel x 255, truncated).
     engine::Color3B getAppliedColor() const;
     static engine::Color3B rampColor(int index);
-    bool isBodyEnabled() const { return bodyEnabled; }
-    const std::string& getScoreText() const { return scoreText; }
-    engine::Node* getBoxSprite() const { return boxSprite; }
-    engine::Node* getBoxHalo() const { return boxHalo; }
-    engine::Node* getTreasureSprite() const { return treasureSprite; }
-    engine::Node* getTreasureHalo() const { return treasureHalo; }
-    engine::Node* getNewBallSprite() const { return newBallSprite; }
-    engine::Node* getScoreLabel() const { return scoreLabel; }
+    bool isBodyEnabled() const;
+    engine::PhysicsBody* getBody() const { return body; }
+    const std::string& getScoreText() const;
+    engine::Sprite* getBoxSprite() const { return boxSprite; }
+    engine::Sprite* getBoxHalo() const { return boxHalo; }
+    engine::Sprite* getTreasureSprite() const { return treasureSprite; }
+    engine::Sprite* getTreasureHalo() const { return treasureHalo; }
+    engine::Sprite* getNewBallSprite() const { return newBallSprite; }
+    engine::Label* getScoreLabel() const { return scoreLabel; }
 
 private:
     struct Rgb {
@@ -85,20 +92,20 @@ private:
     void startHalo();
     void spinNewBall();
     void explode(engine::Node* sprite, const char* armature);
+    void playOnce(const char* armature, const engine::Vec2& at);
     void applyHammerDamage(int damage);
     void showDamageLabel(int damage);
 
-    engine::Node* boxHalo = nullptr;
-    engine::Node* boxSprite = nullptr;
-    engine::Node* treasureHalo = nullptr;
-    engine::Node* treasureSprite = nullptr;
-    engine::Node* newBallSprite = nullptr;
-    engine::Node* scoreLabel = nullptr;
-    std::string scoreText;
+    engine::Sprite* boxHalo = nullptr;
+    engine::Sprite* boxSprite = nullptr;
+    engine::Sprite* treasureHalo = nullptr;
+    engine::Sprite* treasureSprite = nullptr;
+    engine::Sprite* newBallSprite = nullptr;
+    engine::Label* scoreLabel = nullptr;
+    engine::PhysicsBody* body = nullptr;
 
     int score = 0;
     int type = TYPE_EMPTY;
-    bool bodyEnabled = false;
     Rgb colorStep;
     Rgb currentColor;
     int colorIndex = 0;

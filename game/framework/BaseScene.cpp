@@ -33,7 +33,7 @@ BaseScene::~BaseScene() {
 }
 
 bool BaseScene::init() {
-    if (!Scene::initWithPhysics()) return false;
+    if (!Scene::init() || getPhysicsWorld() == nullptr) return false;
     initToast();
     initListeners();
     return true;

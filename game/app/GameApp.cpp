@@ -1,0 +1,80 @@
+#include "game/app/GameApp.h"
+
+#include "engine/audio/AudioEngine.h"
+#include "engine/core/Director.h"
+#include "engine/core/EventDispatcher.h"
+#include "engine/core/GLView.h"
+#include "engine/platform/FileUtils.h"
+#include "game/framework/BaseScene.h"
+#include "game/monetization/AdPlayerManager.h"
+#include "game/monetization/BillingManager.h"
+#include "game/services/AudioManager.h"
+#include "game/services/LanguageManager.h"
+#include "game/state/BattleStatusManager.h"
+
+#if __has_include("game/menus/MainScene.h")
+#include "game/menus/MainScene.h"
+using FirstScene = MainScene;
+#else
+// The menu is not part of this build: the app still launches, into an empty scene.
+using FirstScene = BaseScene;
+#endif
+
+GameApp::~GameApp() {
+    // A newer application object (a second app-init in the same process) keeps the sound.
+    if (engine::Application::getInstance() == this) engine::AudioEngine::getInstance()->end();
+}
+
+void GameApp::initGLContextAttrs() {
+    engine::GLContextAttrs attrs;
+    attrs.redBits = 8;
+    attrs.greenBits = 8;
+    attrs.blueBits = 8;
+    attrs.alphaBits = 8;
+    attrs.depthBits = 24;
+    attrs.stencilBits = 8;
+    attrs.multisamplingCount = 0;
+    engine::GLView::setGLContextAttrs(attrs);
+}
+
+bool GameApp::applicationDidFinishLaunching() {
+    engine::Director* director = engine::Director::getInstance();
+    if (director->getOpenGLView() == nullptr) director->setOpenGLView(engine::GLView::create(GL_VIEW_NAME));
+    director->setAnimationInterval(1.0 / 60.0);
+    director->getOpenGLView()->setDesignResolutionSize(DESIGN_WIDTH, DESIGN_HEIGHT, engine::ResolutionPolicy::SHOW_ALL);
+    engine::FileUtils::getInstance().addSearchPath(RESOURCE_PATH);
+    engine::AudioEngine::getInstance()->setPathResolver(
+        [](const std::string& path) { return engine::FileUtils::getInstance().fullPathForFilename(path); });
+
+    startManagers();
+    runFirstScene();
+    return true;
+}
+
+void GameApp::startManagers() {
+    LanguageManager::getInstance()->init();
+    BillingManager::getInstance()->setup();
+    AdPlayerManager::getInstance()->init();
+    BattleStatusManager::getInstance()->checkLoginDay();
+    AudioManager::getInstance()->init();
+}
+
+void GameApp::runFirstScene() {
+    if (FirstScene* scene = engine::createAutoreleased<FirstScene>()) {
+        engine::Director::getInstance()->runWithScene(scene);
+    }
+}
+
+void GameApp::applicationDidEnterBackground() {
+    engine::Director* director = engine::Director::getInstance();
+    director->stopAnimation();
+    director->getEventDispatcher()->dispatchCustomEvent(BaseScene::EVENT_APP_DID_ENTER_BACKGROUND);
+    engine::AudioEngine::getInstance()->pauseAllEffects();
+}
+
+void GameApp::applicationWillEnterForeground() {
+    engine::Director* director = engine::Director::getInstance();
+    director->startAnimation();
+    director->getEventDispatcher()->dispatchCustomEvent(BaseScene::EVENT_APP_WILL_ENTER_FOREGROUND);
+    engine::AudioEngine::getInstance()->resumeAllEffects();
+}

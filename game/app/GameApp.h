@@ -1,0 +1,28 @@
+#pragma once
+// The application object: what the engine calls when the app starts, goes to the background and
+// comes back. It fixes the GL context, frame rate, design resolution and resource path, starts
+// the process-wide managers in their order, runs the first scene, and turns the background and
+// foreground transitions into custom events for the running scene.
+
+#include "engine/core/Application.h"
+
+class GameApp : public engine::Application {
+public:
+    static constexpr float DESIGN_WIDTH = 750.0f;
+    static constexpr float DESIGN_HEIGHT = 1334.0f;
+    static constexpr const char* GL_VIEW_NAME = "tivokcpp";
+    static constexpr const char* RESOURCE_PATH = "res";
+
+    GameApp() = default;
+    // Ends the sound engine when this is the application in use.
+    ~GameApp() override;
+
+    void initGLContextAttrs() override;
+    bool applicationDidFinishLaunching() override;
+    void applicationDidEnterBackground() override;
+    void applicationWillEnterForeground() override;
+
+private:
+    static void startManagers();
+    static void runFirstScene();
+};
