@@ -13,13 +13,6 @@
 
 namespace {
 
-std::vector<std::string> readLines(const std::string& path) {
-    std::vector<std::string> lines;
-    std::ifstream in(path);
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-}
-
 class HeadlessHostTest : public testing::Test {
 protected:
     // Runs the binary over the scratch data directory with a script; answers its exit status.
@@ -34,7 +27,7 @@ protected:
     // The analytics events of the run, checked to be one JSON object a line.
     std::vector<std::string> events() {
         std::vector<std::string> names;
-        for (const std::string& line : readLines(dir.path() + "data/analytics.jsonl")) {
+        for (const std::string& line : testsupport::linesOf(dir.path() + "data/analytics.jsonl")) {
             rapidjson::Document doc;
             doc.Parse(line.c_str());
             EXPECT_TRUE(doc.IsObject() && doc.HasMember("event") && doc["event"].IsString() &&
@@ -60,7 +53,7 @@ TEST_F(HeadlessHostTest, LifecycleAndPurchaseReachTheAnalyticsLog) {
     ASSERT_LT(at("EVENT_RECHARGE_FINISH"), static_cast<long>(names.size()));
 
     bool purchaseSeen = false;
-    for (const std::string& line : readLines(dir.path() + "data/analytics.jsonl")) {
+    for (const std::string& line : testsupport::linesOf(dir.path() + "data/analytics.jsonl")) {
         if (line.find("EVENT_RECHARGE_FINISH") == std::string::npos) continue;
         purchaseSeen = true;
         EXPECT_NE(line.find("\"tranId\":\"GPA.7\""), std::string::npos) << line;
@@ -71,7 +64,7 @@ TEST_F(HeadlessHostTest, LifecycleAndPurchaseReachTheAnalyticsLog) {
 
 TEST_F(HeadlessHostTest, EveryHostCallIsLoggedWithTheShippedStoreKey) {
     ASSERT_EQ(run("", 3), 0);
-    std::vector<std::string> calls = readLines(dir.path() + "data/host.jsonl");
+    std::vector<std::string> calls = testsupport::linesOf(dir.path() + "data/host.jsonl");
     ASSERT_FALSE(calls.empty());
     bool setupSeen = false;
     for (const std::string& line : calls) {
@@ -87,7 +80,7 @@ TEST_F(HeadlessHostTest, EveryHostCallIsLoggedWithTheShippedStoreKey) {
     }
     EXPECT_TRUE(setupSeen);
     // The game's one log line, from its app-init entry.
-    std::vector<std::string> out = readLines(dir.file("out.txt"));
+    std::vector<std::string> out = testsupport::linesOf(dir.file("out.txt"));
     EXPECT_EQ(std::count(out.begin(), out.end(), "main: tivok_app_init"), 1) << "stderr:\n" << out.size();
 }
 

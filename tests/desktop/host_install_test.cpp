@@ -17,13 +17,6 @@
 
 namespace {
 
-std::vector<std::string> linesOf(const std::string& path) {
-    std::vector<std::string> lines;
-    std::ifstream in(path);
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-}
-
 // The desktop host installed over a scratch data directory, with a small configuration.
 class DesktopHostTest : public testsupport::EngineFixture {
 protected:
@@ -86,7 +79,7 @@ TEST_F(DesktopHostTest, NativeAdsAreRemembered) {
 TEST_F(DesktopHostTest, EveryEventIsOneLineOfTheAnalyticsLog) {
     EventReportManager::getInstance()->logEvent("EVENT_ENTER_VIEW", {{"id", "MainView"}, {"gold", "3"}});
     EventReportManager::getInstance()->logEvent("EVENT_START_NEW_GAME", {});
-    auto lines = linesOf(dir.file("analytics.jsonl"));
+    auto lines = testsupport::linesOf(dir.file("analytics.jsonl"));
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0], R"({"event":"EVENT_ENTER_VIEW","params":{"gold":"3","id":"MainView"}})");
     EXPECT_EQ(lines[1], R"({"event":"EVENT_START_NEW_GAME","params":{}})");
@@ -95,7 +88,7 @@ TEST_F(DesktopHostTest, EveryEventIsOneLineOfTheAnalyticsLog) {
 TEST_F(DesktopHostTest, EveryHostCallIsOneLineOfTheCallLog) {
     RemoteConfigHelper::getLong("lottery_time");
     AdPlayer::getInstance()->hideRevivalDialogNativeAd("");
-    auto lines = linesOf(dir.file("host.jsonl"));
+    auto lines = testsupport::linesOf(dir.file("host.jsonl"));
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0],
               R"({"class":"com/zaf/merlok/integration/quick_start/RemoteConfigHelper","method":"getLong","args":["lottery_time"]})");
@@ -105,8 +98,8 @@ TEST_F(DesktopHostTest, EveryHostCallIsOneLineOfTheCallLog) {
 TEST_F(DesktopHostTest, AnalyticsLogCanMove) {
     desktop::installHost({dir.path(), dir.file("host_config.json"), dir.file("logs/events.jsonl")});
     EventReportManager::getInstance()->logEvent("EVENT_LOTTERY", {});
-    EXPECT_EQ(linesOf(dir.file("logs/events.jsonl")).size(), 1u);
-    EXPECT_TRUE(linesOf(dir.file("analytics.jsonl")).empty());
+    EXPECT_EQ(testsupport::linesOf(dir.file("logs/events.jsonl")).size(), 1u);
+    EXPECT_TRUE(testsupport::linesOf(dir.file("analytics.jsonl")).empty());
 }
 
 TEST_F(DesktopHostTest, MissingConfigurationStillRegistersTheHost) {

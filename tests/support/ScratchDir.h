@@ -3,8 +3,12 @@
 // the object goes. Tests point the writable path (saves, the key-value store, host logs) here.
 
 #include <string>
+#include <vector>
 
 namespace testsupport {
+
+// The lines of a text file (none when it cannot be read).
+std::vector<std::string> linesOf(const std::string& path);
 
 class ScratchDir {
 public:
