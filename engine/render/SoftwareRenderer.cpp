@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 
 #include <cmath>
+#include <cstring>
 #include <optional>
 
 #include "engine/platform/Log.h"
@@ -88,31 +89,16 @@ bool isParallelogram(const Quad& q) {
 
 inline uint8_t mul255(unsigned a, unsigned b) { return static_cast<uint8_t>((a * b + 127u) / 255u); }
 
-// Texel fetch with clamping at the edges.
-inline const uint8_t* texel(const Texture2D& t, float u, float v) {
-    int w = t.getPixelsWide(), h = t.getPixelsHigh();
-    int x = static_cast<int>(std::floor(u * static_cast<float>(w)));
-    int y = static_cast<int>(std::floor(v * static_cast<float>(h)));
-    x = std::clamp(x, 0, w - 1);
-    y = std::clamp(y, 0, h - 1);
-    return &t.getPixels()[(static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 4u];
-}
-
-// Runs `fn(row, col, u, v)` over every pixel of a quad (u, v are meaningless for solid quads).
-template <class Fn>
-void rasterQuad(const Quad& q, float canvasH, int bx0, int by0, int bx1, int by1, Fn&& fn) {
+// Runs `span(row, firstCol, endCol, u, v, du, dv)` over every pixel row of a quad: (u, v) are the
+// texture coordinates at the first pixel's centre and (du, dv) their step to the next pixel.
+template <class Span>
+void rasterQuad(const Quad& q, float canvasH, int bx0, int by0, int bx1, int by1, Span&& span) {
     PixelPoint p[4];
     for (int i = 0; i < 4; ++i) p[i] = {q.pos[i].x, canvasH - q.pos[i].y};
     auto spanWith = [&](const UvMap& m) {
-        return [&fn, m](int row, int c0, int c1, float yc) {
+        return [&span, m](int row, int c0, int c1, float yc) {
             float xc = static_cast<float>(c0) + 0.5f;
-            float u = m.u0 + m.dux * xc + m.duy * yc;
-            float v = m.v0 + m.dvx * xc + m.dvy * yc;
-            for (int col = c0; col < c1; ++col) {
-                fn(row, col, u, v);
-                u += m.dux;
-                v += m.dvx;
-            }
+            span(row, c0, c1, m.u0 + m.dux * xc + m.duy * yc, m.v0 + m.dvx * xc + m.dvy * yc, m.dux, m.dvx);
         };
     };
     if (isParallelogram(q)) {
@@ -129,6 +115,98 @@ void rasterQuad(const Quad& q, float canvasH, int bx0, int by0, int bx1, int by1
     if (mb.ok) scanPolygon(b, 3, bx0, by0, bx1, by1, spanWith(mb));
 }
 
+// Texel addressing along a span in 16.16 fixed point, clamped to the image's edges.
+struct TexelWalker {
+    int64_t x, y, dx, dy;
+    int w, h;
+    const uint8_t* pixels;
+    TexelWalker(const Texture2D& t, float u, float v, float du, float dv)
+        : w(t.getPixelsWide()), h(t.getPixelsHigh()), pixels(t.getPixels().data()) {
+        const double fw = w * 65536.0, fh = h * 65536.0;
+        x = static_cast<int64_t>(std::floor(u * fw));
+        y = static_cast<int64_t>(std::floor(v * fh));
+        dx = static_cast<int64_t>(std::llround(du * fw));
+        dy = static_cast<int64_t>(std::llround(dv * fh));
+    }
+    const uint8_t* next() {
+        int tx = static_cast<int>(std::clamp<int64_t>(x >> 16, 0, w - 1));
+        int ty = static_cast<int>(std::clamp<int64_t>(y >> 16, 0, h - 1));
+        x += dx;
+        y += dy;
+        return pixels + (static_cast<size_t>(ty) * static_cast<size_t>(w) + static_cast<size_t>(tx)) * 4u;
+    }
+};
+
+// One pixel of source colour (straight alpha) onto the canvas.
+template <bool Additive>
+inline void blendPixel(uint8_t* d, unsigned r, unsigned g, unsigned b, unsigned a) {
+    if constexpr (Additive) {
+        d[0] = static_cast<uint8_t>(std::min(255u, static_cast<unsigned>(d[0]) + mul255(r, a)));
+        d[1] = static_cast<uint8_t>(std::min(255u, static_cast<unsigned>(d[1]) + mul255(g, a)));
+        d[2] = static_cast<uint8_t>(std::min(255u, static_cast<unsigned>(d[2]) + mul255(b, a)));
+    } else if (a == 255) {
+        d[0] = static_cast<uint8_t>(r);
+        d[1] = static_cast<uint8_t>(g);
+        d[2] = static_cast<uint8_t>(b);
+        d[3] = 255;
+    } else {
+        unsigned ia = 255u - a;
+        d[0] = static_cast<uint8_t>((r * a + d[0] * ia + 127u) / 255u);
+        d[1] = static_cast<uint8_t>((g * a + d[1] * ia + 127u) / 255u);
+        d[2] = static_cast<uint8_t>((b * a + d[2] * ia + 127u) / 255u);
+        d[3] = static_cast<uint8_t>(a + (d[3] * ia + 127u) / 255u);
+    }
+}
+
+// The pixels of one command, specialised so the common cases (untinted, opaque, unmasked) stay cheap.
+template <bool Textured, bool Tinted, bool Additive, bool Masked>
+void fillQuad(const DrawCommand& c, uint8_t* canvas, int width, int height, int bx0, int by0, int bx1, int by1,
+              const uint8_t* mask) {
+    const unsigned cr = c.color.r, cg = c.color.g, cb = c.color.b, ca = c.color.a;
+    const Texture2D* tex = c.texture.get();
+    rasterQuad(c.quad, static_cast<float>(height), bx0, by0, bx1, by1,
+               [&](int row, int c0, int c1, float u, float v, float du, float dv) {
+                   const size_t rowStart = static_cast<size_t>(row) * static_cast<size_t>(width);
+                   uint8_t* d = canvas + (rowStart + static_cast<size_t>(c0)) * 4u;
+                   const uint8_t* m = Masked ? mask + rowStart + static_cast<size_t>(c0) : nullptr;
+                   if constexpr (Textured) {
+                       TexelWalker walk(*tex, u, v, du, dv);
+                       for (int col = c0; col < c1; ++col, d += 4) {
+                           const uint8_t* t = walk.next();
+                           if constexpr (Masked) {
+                               if (!*m++) continue;
+                           }
+                           if (t[3] == 0) continue;
+                           if constexpr (Tinted)
+                               blendPixel<Additive>(d, mul255(cr, t[0]), mul255(cg, t[1]), mul255(cb, t[2]),
+                                                    mul255(ca, t[3]));
+                           else
+                               blendPixel<Additive>(d, t[0], t[1], t[2], t[3]);
+                       }
+                   } else {
+                       for (int col = c0; col < c1; ++col, d += 4) {
+                           if constexpr (Masked) {
+                               if (!*m++) continue;
+                           }
+                           blendPixel<Additive>(d, cr, cg, cb, ca);
+                       }
+                   }
+               });
+}
+
+using FillFn = void (*)(const DrawCommand&, uint8_t*, int, int, int, int, int, int, const uint8_t*);
+
+template <bool Textured, bool Tinted, bool Additive>
+FillFn pickMasked(bool masked) {
+    return masked ? &fillQuad<Textured, Tinted, Additive, true> : &fillQuad<Textured, Tinted, Additive, false>;
+}
+
+FillFn pickFill(bool textured, bool tinted, bool additive, bool masked) {
+    if (!textured) return additive ? pickMasked<false, false, true>(masked) : pickMasked<false, false, false>(masked);
+    if (tinted) return additive ? pickMasked<true, true, true>(masked) : pickMasked<true, true, false>(masked);
+    return additive ? pickMasked<true, false, true>(masked) : pickMasked<true, false, false>(masked);
+}
+
 }  // namespace
 
 SoftwareRenderer::SoftwareRenderer(const Size& canvasSize) {
@@ -142,12 +220,11 @@ SoftwareRenderer::~SoftwareRenderer() = default;
 
 void SoftwareRenderer::renderFrame(const std::vector<const DrawCommand*>& order, const std::vector<ClipState>& clips) {
     const Color4B clear = getClearColor();
-    for (size_t i = 0; i < _pixels.size(); i += 4) {
-        _pixels[i] = clear.r;
-        _pixels[i + 1] = clear.g;
-        _pixels[i + 2] = clear.b;
-        _pixels[i + 3] = clear.a;
-    }
+    const uint8_t pattern[4] = {clear.r, clear.g, clear.b, clear.a};
+    for (size_t i = 0; i < static_cast<size_t>(_width) * 4u; i += 4) std::memcpy(&_pixels[i], pattern, 4);
+    for (int row = 1; row < _height; ++row)
+        std::memcpy(&_pixels[static_cast<size_t>(row) * static_cast<size_t>(_width) * 4u], _pixels.data(),
+                    static_cast<size_t>(_width) * 4u);
     // Clips are resolved on first use; a clip's parent always comes before it in the list.
     std::vector<std::optional<ClipResolved>> resolved(clips.size());
     std::vector<std::vector<uint8_t>> masks(clips.size());
@@ -169,13 +246,19 @@ void SoftwareRenderer::renderFrame(const std::vector<const DrawCommand*>& order,
             const bool wholeQuads = s.alphaThreshold >= 1.0f;
             for (const DrawCommand& shape : s.shapes) {
                 const Texture2D* tex = shape.texture.get();
+                const float limit = s.alphaThreshold * 255.0f;
                 rasterQuad(shape.quad, static_cast<float>(_height), 0, 0, _width, _height,
-                           [&](int row, int col, float u, float v) {
-                               unsigned a = shape.color.a;
-                               if (tex && !wholeQuads) a = mul255(a, texel(*tex, u, v)[3]);
-                               if (wholeQuads || static_cast<float>(a) > s.alphaThreshold * 255.0f)
-                                   mask[static_cast<size_t>(row) * static_cast<size_t>(_width) +
-                                        static_cast<size_t>(col)] = 1;
+                           [&](int row, int c0, int c1, float u, float v, float du, float dv) {
+                               uint8_t* m = &mask[static_cast<size_t>(row) * static_cast<size_t>(_width)];
+                               if (!tex || wholeQuads) {
+                                   std::fill(m + c0, m + c1, uint8_t{1});
+                                   return;
+                               }
+                               TexelWalker walk(*tex, u, v, du, dv);
+                               for (int col = c0; col < c1; ++col) {
+                                   unsigned a = mul255(shape.color.a, walk.next()[3]);
+                                   if (static_cast<float>(a) > limit) m[col] = 1;
+                               }
                            });
             }
             for (size_t i = 0; i < mask.size(); ++i) {
@@ -196,39 +279,9 @@ void SoftwareRenderer::renderFrame(const std::vector<const DrawCommand*>& order,
 
 void SoftwareRenderer::fill(const DrawCommand& c, const ClipResolved& clip) {
     if (clip.x0 >= clip.x1 || clip.y0 >= clip.y1) return;
-    const Texture2D* tex = c.texture.get();
-    const unsigned cr = c.color.r, cg = c.color.g, cb = c.color.b, ca = c.color.a;
-    const bool additive = c.blend == BlendMode::Additive;
-    uint8_t* canvas = _pixels.data();
-    const int width = _width;
-    const uint8_t* mask = clip.mask;
-    rasterQuad(c.quad, static_cast<float>(_height), clip.x0, clip.y0, clip.x1, clip.y1,
-               [&](int row, int col, float u, float v) {
-                   size_t idx = static_cast<size_t>(row) * static_cast<size_t>(width) + static_cast<size_t>(col);
-                   if (mask && !mask[idx]) return;
-                   unsigned r = cr, g = cg, b = cb, a = ca;
-                   if (tex) {
-                       const uint8_t* t = texel(*tex, u, v);
-                       if (t[3] == 0) return;
-                       r = mul255(r, t[0]);
-                       g = mul255(g, t[1]);
-                       b = mul255(b, t[2]);
-                       a = mul255(a, t[3]);
-                   }
-                   if (a == 0) return;
-                   uint8_t* d = canvas + idx * 4u;
-                   if (additive) {
-                       d[0] = static_cast<uint8_t>(std::min(255u, static_cast<unsigned>(d[0]) + mul255(r, a)));
-                       d[1] = static_cast<uint8_t>(std::min(255u, static_cast<unsigned>(d[1]) + mul255(g, a)));
-                       d[2] = static_cast<uint8_t>(std::min(255u, static_cast<unsigned>(d[2]) + mul255(b, a)));
-                       return;
-                   }
-                   unsigned ia = 255u - a;
-                   d[0] = static_cast<uint8_t>((r * a + d[0] * ia + 127u) / 255u);
-                   d[1] = static_cast<uint8_t>((g * a + d[1] * ia + 127u) / 255u);
-                   d[2] = static_cast<uint8_t>((b * a + d[2] * ia + 127u) / 255u);
-                   d[3] = static_cast<uint8_t>(a + (d[3] * ia + 127u) / 255u);
-               });
+    const bool tinted = c.color != Color4B::WHITE;
+    FillFn fn = pickFill(c.texture.get() != nullptr, tinted, c.blend == BlendMode::Additive, clip.mask != nullptr);
+    fn(c, _pixels.data(), _width, _height, clip.x0, clip.y0, clip.x1, clip.y1, clip.mask);
 }
 
 Color4B SoftwareRenderer::getPixelAt(const Vec2& p) const {

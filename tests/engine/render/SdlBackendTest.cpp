@@ -1,0 +1,184 @@
+// The window backend drawn through SDL's software renderer on a surface (no display needed).
+#include <SDL2/SDL.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "RenderTestSupport.h"
+#include "support/ScratchDir.h"
+#include "engine/core/GLView.h"
+#include "engine/core/RefPtr.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/render/ClippingNode.h"
+#include "engine/render/LayerColor.h"
+#include "engine/render/SdlBackend.h"
+#include "engine/render/SoftwareRenderer.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/TextureCache.h"
+
+namespace engine {
+namespace {
+
+using rendertest::drawFrame;
+
+class SdlBackendTest : public rendertest::RenderTest {
+protected:
+    void SetUp() override {
+        RenderTest::SetUp();
+        surface = SDL_CreateRGBSurfaceWithFormat(0, 300, 300, 32, SDL_PIXELFORMAT_RGBA32);
+        ASSERT_NE(surface, nullptr);
+        sdl = SDL_CreateSoftwareRenderer(surface);
+        ASSERT_NE(sdl, nullptr) << SDL_GetError();
+    }
+    void TearDown() override {
+        renderer.reset();
+        if (sdl) SDL_DestroyRenderer(sdl);
+        if (surface) SDL_FreeSurface(surface);
+        RenderTest::TearDown();
+    }
+    Color4B surfacePixel(int x, int y) const {
+        const auto* p = static_cast<const uint8_t*>(surface->pixels) + y * surface->pitch + x * 4;
+        return Color4B(p[0], p[1], p[2], p[3]);
+    }
+    SDL_Surface* surface = nullptr;
+    SDL_Renderer* sdl = nullptr;
+    std::unique_ptr<Renderer> renderer;
+};
+
+TEST_F(SdlBackendTest, PresentsTheCanvasLetterboxedIntoTheViewport) {
+    RefPtr<GLView> view = GLView::createWithFrameSize("test", Size(300, 300));
+    view->setDesignResolutionSize(750, 1334, ResolutionPolicy::SHOW_ALL);
+    Rect vp = view->getViewportInPixels();
+    // Uniform scale, centred, touching the top and bottom.
+    EXPECT_NEAR(vp.size.width / vp.size.height, 750.0f / 1334.0f, 1e-4);
+    EXPECT_NEAR(vp.size.height, 300, 1e-3);
+    EXPECT_NEAR(vp.origin.x, (300 - vp.size.width) / 2, 1e-3);
+
+    renderer = createSdlRenderer(sdl, view.get());
+    ASSERT_NE(renderer, nullptr);
+    RefPtr<Node> root = Node::create();
+    root->addChild(LayerColor::create(Color4B(255, 0, 0, 255), 750, 1334));
+    drawFrame(*renderer, root.get());
+    int left = static_cast<int>(vp.getMinX()), right = static_cast<int>(vp.getMaxX());
+    EXPECT_EQ(surfacePixel(left - 3, 150).r, 0);
+    EXPECT_EQ(surfacePixel(left + 3, 150).r, 255);
+    EXPECT_EQ(surfacePixel(150, 150).r, 255);
+    EXPECT_EQ(surfacePixel(right + 3, 150).r, 0);
+}
+
+TEST_F(SdlBackendTest, DrawsLikeTheSoftwareBackend) {
+    renderer = createSdlRenderer(sdl, nullptr);
+    ASSERT_NE(renderer, nullptr);
+    SoftwareRenderer reference;
+    RefPtr<Node> root = Node::create();
+    root->addChild(LayerColor::create(Color4B(0, 0, 80, 255), 750, 1334));
+    Sprite* tinted = Sprite::create("quadrants.png");
+    tinted->setAnchorPoint(Vec2::ANCHOR_BOTTOM_LEFT);
+    tinted->setContentSize(Size(200, 200));
+    tinted->setPosition(100, 100);
+    tinted->setColor(Color3B(255, 255, 0));
+    root->addChild(tinted);
+    LayerColor* faded = LayerColor::create(Color4B(255, 255, 255, 128), 100, 100);
+    faded->setPosition(500, 1000);
+    root->addChild(faded);
+    drawFrame(*renderer, root.get());
+    drawFrame(reference, root.get());
+
+    testsupport::ScratchDir dir;
+    ASSERT_TRUE(renderer->saveScreenshot(dir.file("sdl.png")));
+    std::optional<std::string> png = FileUtils::readWholeFile(dir.file("sdl.png"), 1u << 24);
+    ASSERT_TRUE(png.has_value());
+    RefPtr<Texture2D> shot = TextureCache::decodeImage("shot", png->data(), png->size());
+    ASSERT_NE(shot.get(), nullptr);
+    ASSERT_EQ(shot->getPixelsWide(), 750);
+    for (Vec2 at : {Vec2(150, 250), Vec2(250, 250), Vec2(150, 150), Vec2(250, 150), Vec2(550, 1050), Vec2(20, 20)}) {
+        Color4B want = reference.getPixelAt(at);
+        Color4B got = shot->getPixel(static_cast<int>(at.x), static_cast<int>(1334 - at.y));
+        EXPECT_NEAR(got.r, want.r, 3) << at.x << "," << at.y;
+        EXPECT_NEAR(got.g, want.g, 3) << at.x << "," << at.y;
+        EXPECT_NEAR(got.b, want.b, 3) << at.x << "," << at.y;
+    }
+}
+
+TEST_F(SdlBackendTest, StencilFallsBackToItsRectangleWithoutCustomBlending) {
+    renderer = createSdlRenderer(sdl, nullptr);
+    ASSERT_NE(renderer, nullptr);
+    RefPtr<Node> root = Node::create();
+    ClippingNode* clip = ClippingNode::create();
+    Sprite* disc = Sprite::create("disc.png");
+    disc->setPosition(375, 667);
+    disc->setScale(5);  // 200 x 200
+    clip->setStencil(disc);
+    clip->setAlphaThreshold(0.01f);
+    clip->setInverted(true);
+    clip->addChild(LayerColor::create(Color4B(255, 0, 0, 255), 750, 1334));
+    root->addChild(clip);
+    drawFrame(*renderer, root.get());
+    testsupport::ScratchDir dir;
+    ASSERT_TRUE(renderer->saveScreenshot(dir.file("stencil.png")));
+    std::optional<std::string> png = FileUtils::readWholeFile(dir.file("stencil.png"), 1u << 24);
+    ASSERT_TRUE(png.has_value());
+    RefPtr<Texture2D> shot = TextureCache::decodeImage("shot", png->data(), png->size());
+    ASSERT_NE(shot.get(), nullptr);
+    EXPECT_EQ(shot->getPixel(375, 667).r, 0);  // inside the stencil
+    EXPECT_EQ(shot->getPixel(375, 300).r, 255);
+    EXPECT_EQ(shot->getPixel(100, 667).r, 255);
+}
+
+// Where an accelerated renderer exists (the offscreen video driver with EGL here), stencils go
+// through mask layers and match the software backend's shapes.
+TEST_F(SdlBackendTest, AcceleratedStencilMatchesTheSoftwareBackend) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the system GL driver leaks at exit, which the leak checker reports";
+#endif
+    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) GTEST_SKIP() << "no offscreen video: " << SDL_GetError();
+    SDL_Window* window = SDL_CreateWindow("t", 0, 0, 375, 667, SDL_WINDOW_HIDDEN);
+    std::unique_ptr<Renderer> gpu = window ? createWindowRenderer(window, nullptr, false) : nullptr;
+    SDL_RendererInfo info{};
+    if (window && SDL_GetRenderer(window)) SDL_GetRendererInfo(SDL_GetRenderer(window), &info);
+    const bool accelerated = gpu && info.name && std::string(info.name) != "software";
+    if (accelerated) {
+        for (float threshold : {0.01f, 0.9f}) {
+            for (bool inverted : {true, false}) {
+                SCOPED_TRACE(std::to_string(threshold) + (inverted ? " inverted" : " plain"));
+                RefPtr<Node> root = Node::create();
+                ClippingNode* clip = ClippingNode::create();
+                Sprite* disc = Sprite::create("disc.png");
+                disc->setPosition(375, 667);
+                disc->setScale(5);  // opaque to radius 60, half alpha to 90
+                clip->setStencil(disc);
+                clip->setAlphaThreshold(threshold);
+                clip->setInverted(inverted);
+                clip->addChild(LayerColor::create(Color4B(255, 0, 0, 255), 750, 1334));
+                root->addChild(clip);
+                SoftwareRenderer reference;
+                drawFrame(*gpu, root.get());
+                drawFrame(reference, root.get());
+                testsupport::ScratchDir dir;
+                ASSERT_TRUE(gpu->saveScreenshot(dir.file("gpu.png")));
+                std::optional<std::string> png = FileUtils::readWholeFile(dir.file("gpu.png"), 1u << 24);
+                ASSERT_TRUE(png.has_value());
+                RefPtr<Texture2D> shot = TextureCache::decodeImage("shot", png->data(), png->size());
+                ASSERT_NE(shot.get(), nullptr);
+                for (Vec2 at : {Vec2(375, 667), Vec2(375 + 75, 667), Vec2(375, 667 + 120), Vec2(20, 20)})
+                    EXPECT_NEAR(shot->getPixel(static_cast<int>(at.x), static_cast<int>(1334 - at.y)).r,
+                                reference.getPixelAt(at).r, 3)
+                        << at.x << "," << at.y;
+            }
+        }
+    }
+    gpu.reset();
+    if (window) SDL_DestroyWindow(window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, nullptr, SDL_HINT_OVERRIDE);
+    if (!accelerated) GTEST_SKIP() << "no accelerated renderer";
+}
+
+TEST_F(SdlBackendTest, NoRendererNoBackend) {
+    EXPECT_EQ(createSdlRenderer(nullptr, nullptr), nullptr);
+    EXPECT_EQ(createWindowRenderer(nullptr, nullptr), nullptr);
+}
+
+}  // namespace
+}  // namespace engine
