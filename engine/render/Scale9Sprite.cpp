@@ -2,8 +2,6 @@
 
 #include <rapidjson/document.h>
 
-#include <unordered_map>
-
 #include "engine/platform/FileUtils.h"
 #include "engine/render/TextureCache.h"
 
@@ -44,16 +42,6 @@ Rect readSidecar(const std::string& imageName, const Size& imageSize) {
     float h = imageSize.height - caps[1] - caps[3];
     if (w <= 0 || h <= 0) return Rect::ZERO;
     return Rect(caps[0], caps[1], w, h);
-}
-
-Rect sidecarInsets(const Texture2D* texture) {
-    static std::unordered_map<std::string, Rect> known;
-    const std::string& name = texture->getName();
-    auto it = known.find(name);
-    if (it != known.end()) return it->second;
-    Rect r = readSidecar(name, texture->getContentSize());
-    known.emplace(name, r);
-    return r;
 }
 
 }  // namespace
@@ -110,7 +98,7 @@ Size Scale9Sprite::getOriginalSize() const { return _texture ? _texture->getCont
 Rect Scale9Sprite::defaultCapInsets(const Texture2D* texture) {
     if (!texture) return Rect::ZERO;
     Size s = texture->getContentSize();
-    Rect fromFile = texture->isPlaceholder() ? Rect::ZERO : sidecarInsets(texture);
+    Rect fromFile = texture->isPlaceholder() ? Rect::ZERO : readSidecar(texture->getName(), s);
     if (!fromFile.isEmpty()) return fromFile;
     return Rect(s.width / 3, s.height / 3, s.width / 3, s.height / 3);
 }

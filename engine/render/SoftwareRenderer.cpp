@@ -219,6 +219,28 @@ SoftwareRenderer::SoftwareRenderer(const Size& canvasSize) {
 SoftwareRenderer::~SoftwareRenderer() = default;
 
 void SoftwareRenderer::renderFrame(const std::vector<const DrawCommand*>& order, const std::vector<ClipState>& clips) {
+    if (!_onDemand) {
+        draw(order, clips);
+        return;
+    }
+    _pending.clear();
+    _pending.reserve(order.size());
+    for (const DrawCommand* c : order) _pending.push_back(*c);
+    _pendingClips = clips;
+    _pendingDrawn = false;
+    _hasFrame = true;
+}
+
+void SoftwareRenderer::rasterize() {
+    if (_pendingDrawn) return;
+    std::vector<const DrawCommand*> order;
+    order.reserve(_pending.size());
+    for (const DrawCommand& c : _pending) order.push_back(&c);
+    draw(order, _pendingClips);
+    _pendingDrawn = true;
+}
+
+void SoftwareRenderer::draw(const std::vector<const DrawCommand*>& order, const std::vector<ClipState>& clips) {
     const Color4B clear = getClearColor();
     const uint8_t pattern[4] = {clear.r, clear.g, clear.b, clear.a};
     for (size_t i = 0; i < static_cast<size_t>(_width) * 4u; i += 4) std::memcpy(&_pixels[i], pattern, 4);
@@ -297,6 +319,7 @@ bool SoftwareRenderer::saveScreenshot(const std::string& pngPath) {
         log("render", "no frame drawn yet to save as " + pngPath);
         return false;
     }
+    rasterize();
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(_pixels.data(), _width, _height, 32, _width * 4,
                                                               SDL_PIXELFORMAT_RGBA32);
     if (!surface) {

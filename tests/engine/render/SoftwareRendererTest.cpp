@@ -310,6 +310,21 @@ TEST_F(SoftwareRendererTest, MissingImageDrawsACheckerAndLogsOnce) {
     EXPECT_EQ(logs.countContaining("nothere"), 1u);
 }
 
+TEST_F(SoftwareRendererTest, DrawOnDemandKeepsTheLastFrameUntilAsked) {
+    RefPtr<Node> root = Node::create();
+    LayerColor* l = layer(LIME, 0, 0, 50, 50);
+    root->addChild(l);
+    SoftwareRenderer r(Size(100, 100));
+    r.setDrawOnDemand(true);
+    drawFrame(r, root.get());
+    l->setColor(Color3B(0, 0, 255));
+    drawFrame(r, root.get());
+    EXPECT_EQ(r.getPixelAt({25, 25}).a, 0);  // nothing drawn yet
+    r.rasterize();
+    expectNear(r.getPixelAt({25, 25}), BLUE, 0, {25, 25});  // the last frame
+    expectNear(r.getPixelAt({75, 75}), BLACK, 0, {75, 75});
+}
+
 TEST_F(SoftwareRendererTest, BadPixelBuffersMakeNoTexture) {
     EXPECT_EQ(Texture2D::createWithPixels(0, 4, {}), nullptr);
     EXPECT_EQ(Texture2D::createWithPixels(2, 2, std::vector<uint8_t>(15)), nullptr);
