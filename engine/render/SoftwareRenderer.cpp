@@ -50,6 +50,13 @@ UvMap solveUvMap(PixelPoint p0, PixelPoint p1, PixelPoint p2, Vec2 t0, Vec2 t1, 
     return m;
 }
 
+// A pixel index from a coordinate, kept inside [lo, hi] (NaN and huge values too).
+inline int toIndex(float v, int lo, int hi) {
+    if (!(v >= static_cast<float>(lo))) return lo;
+    if (!(v <= static_cast<float>(hi))) return hi;
+    return static_cast<int>(v);
+}
+
 // Visits the pixels whose centres fall inside a convex polygon (half-open on the right and
 // bottom edges, so polygons that share an edge never both take a pixel), within the box.
 template <class Fn>
@@ -59,8 +66,8 @@ void scanPolygon(const PixelPoint* pts, int n, int bx0, int by0, int bx1, int by
         ymin = std::min(ymin, pts[i].y);
         ymax = std::max(ymax, pts[i].y);
     }
-    int rowStart = std::max(by0, static_cast<int>(std::ceil(ymin - 0.5f)));
-    int rowEnd = std::min(by1, static_cast<int>(std::ceil(ymax - 0.5f)));
+    int rowStart = toIndex(std::ceil(ymin - 0.5f), by0, by1);
+    int rowEnd = toIndex(std::ceil(ymax - 0.5f), by0, by1);
     for (int row = rowStart; row < rowEnd; ++row) {
         float yc = static_cast<float>(row) + 0.5f;
         float xl = 1e30f, xr = -1e30f;
@@ -74,8 +81,8 @@ void scanPolygon(const PixelPoint* pts, int n, int bx0, int by0, int bx1, int by
             }
         }
         if (xl >= xr) continue;
-        int colStart = std::max(bx0, static_cast<int>(std::ceil(xl - 0.5f)));
-        int colEnd = std::min(bx1, static_cast<int>(std::ceil(xr - 0.5f)));
+        int colStart = toIndex(std::ceil(xl - 0.5f), bx0, bx1);
+        int colEnd = toIndex(std::ceil(xr - 0.5f), bx0, bx1);
         if (colStart < colEnd) fn(row, colStart, colEnd, yc);
     }
 }
@@ -123,10 +130,17 @@ struct TexelWalker {
     TexelWalker(const Texture2D& t, float u, float v, float du, float dv)
         : w(t.getPixelsWide()), h(t.getPixelsHigh()), pixels(t.getPixels().data()) {
         const double fw = w * 65536.0, fh = h * 65536.0;
-        x = static_cast<int64_t>(std::floor(u * fw));
-        y = static_cast<int64_t>(std::floor(v * fh));
-        dx = static_cast<int64_t>(std::llround(du * fw));
-        dy = static_cast<int64_t>(std::llround(dv * fh));
+        x = fixed(std::floor(u * fw));
+        y = fixed(std::floor(v * fh));
+        dx = fixed(std::round(du * fw));
+        dy = fixed(std::round(dv * fh));
+    }
+    // Degenerate quads can give huge steps; a span is short enough that this bound never wraps.
+    static int64_t fixed(double v) {
+        constexpr double kLimit = 1099511627776.0;  // 2^40
+        if (!(v > -kLimit)) return static_cast<int64_t>(-kLimit);
+        if (!(v < kLimit)) return static_cast<int64_t>(kLimit);
+        return static_cast<int64_t>(v);
     }
     const uint8_t* next() {
         int tx = static_cast<int>(std::clamp<int64_t>(x >> 16, 0, w - 1));

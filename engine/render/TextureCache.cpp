@@ -36,6 +36,17 @@ Texture2D* makePlaceholder() {
     return t;
 }
 
+// A PNG's size from its header, so that a huge image is refused before it is decoded.
+bool pngTooLarge(const void* data, size_t size) {
+    static const uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    const auto* b = static_cast<const uint8_t*>(data);
+    if (size < 24 || std::memcmp(b, kSignature, 8) != 0) return false;
+    auto be32 = [&](size_t at) {
+        return (uint32_t{b[at]} << 24) | (uint32_t{b[at + 1]} << 16) | (uint32_t{b[at + 2]} << 8) | uint32_t{b[at + 3]};
+    };
+    return be32(16) > static_cast<uint32_t>(kMaxImageSide) || be32(20) > static_cast<uint32_t>(kMaxImageSide);
+}
+
 }  // namespace
 
 TextureCache* TextureCache::getInstance() {
@@ -97,7 +108,7 @@ Texture2D* TextureCache::load(const std::string& path) {
 }
 
 Texture2D* TextureCache::decodeImage(const std::string& name, const void* data, size_t size) {
-    if (!data || size == 0 || size > kMaxImageFileBytes) return nullptr;
+    if (!data || size == 0 || size > kMaxImageFileBytes || pngTooLarge(data, size)) return nullptr;
     SDL_RWops* rw = SDL_RWFromConstMem(data, static_cast<int>(size));
     if (!rw) return nullptr;
     SDL_Surface* loaded = IMG_Load_RW(rw, 1);

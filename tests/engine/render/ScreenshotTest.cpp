@@ -6,7 +6,9 @@
 #include <filesystem>
 
 #include "RenderTestSupport.h"
+#include "engine/core/Director.h"
 #include "engine/core/RefPtr.h"
+#include "engine/core/Scene.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/ClippingNode.h"
 #include "engine/render/Label.h"
@@ -105,6 +107,19 @@ TEST_F(ScreenshotTest, OffscreenFrameSavesAsPngWithTheSceneInIt) {
         for (float x = 40; x < 80; ++x)
             if (at(x, y).r < 200) ++ink;
     EXPECT_GT(ink, 10);
+}
+
+TEST_F(ScreenshotTest, DirectorFramesDrawTheRunningScene) {
+    SoftwareRenderer r;
+    Director* director = Director::getInstance();
+    director->setRenderer(&r);
+    Scene* scene = Scene::create();
+    scene->addChild(LayerColor::create(Color4B(0, 128, 0, 255), 750, 1334));
+    director->runWithScene(scene);
+    director->mainLoop(1.0f / 60);
+    director->mainLoop(1.0f / 60);
+    EXPECT_EQ(r.getPixelAt({375, 667}), Color4B(0, 128, 0, 255));
+    director->setRenderer(nullptr);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Pixels of small scenes drawn by the software backend.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 
 #include "RenderTestSupport.h"
@@ -310,6 +311,26 @@ TEST_F(SoftwareRendererTest, MissingImageDrawsACheckerAndLogsOnce) {
     EXPECT_EQ(logs.countContaining("nothere"), 1u);
 }
 
+TEST_F(SoftwareRendererTest, DegenerateAndFarAwayQuadsDoNotBreakTheFrame) {
+    RefPtr<Node> root = Node::create();
+    Sprite* flat = spriteAt("quadrants.png", 10, 10, Size(50, 50));
+    flat->setScaleY(0);
+    root->addChild(flat);
+    Sprite* tiny = spriteAt("quadrants.png", 10, 10, Size(50, 50));
+    tiny->setScale(1e-6f, 1.0f);
+    root->addChild(tiny);
+    Sprite* far = spriteAt("quadrants.png", 1e9f, -1e9f, Size(50, 50));
+    root->addChild(far);
+    Sprite* huge = spriteAt("white.png", -1e7f, -1e7f, Size(3e7f, 3e7f));
+    huge->setColor(Color3B(0, 255, 0));
+    root->addChild(huge);
+    Sprite* nan = spriteAt("white.png", std::nanf(""), 0, Size(50, 50));
+    root->addChild(nan);
+    SoftwareRenderer r(Size(100, 100));
+    drawFrame(r, root.get());
+    expectNear(r.getPixelAt({50, 50}), LIME, 0, {50, 50});
+}
+
 TEST_F(SoftwareRendererTest, DrawOnDemandKeepsTheLastFrameUntilAsked) {
     RefPtr<Node> root = Node::create();
     LayerColor* l = layer(LIME, 0, 0, 50, 50);
@@ -329,6 +350,10 @@ TEST_F(SoftwareRendererTest, BadPixelBuffersMakeNoTexture) {
     EXPECT_EQ(Texture2D::createWithPixels(0, 4, {}), nullptr);
     EXPECT_EQ(Texture2D::createWithPixels(2, 2, std::vector<uint8_t>(15)), nullptr);
     EXPECT_EQ(TextureCache::decodeImage("x", "abc", 3), nullptr);
+    // A PNG header claiming 100000 x 100000 pixels is refused before decoding.
+    const uint8_t huge[33] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R',
+                              0, 1, 0x86, 0xA0, 0, 1, 0x86, 0xA0, 8, 6, 0, 0, 0, 0, 0, 0, 0};
+    EXPECT_EQ(TextureCache::decodeImage("huge", huge, sizeof huge), nullptr);
     Texture2D* t = Texture2D::createWithPixels(1, 1, {1, 2, 3, 4});
     ASSERT_NE(t, nullptr);
     EXPECT_EQ(t->getPixel(0, 0), Color4B(1, 2, 3, 4));
