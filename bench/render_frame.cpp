@@ -185,7 +185,8 @@ void BM_SdlBattleBoard(benchmark::State& state) {
     }
     SDL_RendererInfo info{};
     if (win && SDL_GetRenderer(win)) SDL_GetRendererInfo(SDL_GetRenderer(win), &info);
-    state.SetLabel(win ? std::string("window, ") + (info.name ? info.name : "?") : std::string("SDL software renderer"));
+    state.SetLabel(win ? std::string("window, ") + (info.name ? info.name : "?")
+                       : std::string("SDL software renderer"));
     runFrames(state, *r, root.get());
     r.reset();
     if (sdl) SDL_DestroyRenderer(sdl);

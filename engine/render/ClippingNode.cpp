@@ -8,7 +8,9 @@ ClippingNode::ClippingNode() = default;
 
 ClippingNode::~ClippingNode() = default;
 
-ClippingNode* ClippingNode::create() { return createAutoreleased<ClippingNode>(); }
+ClippingNode* ClippingNode::create() {
+    return createAutoreleased<ClippingNode>();
+}
 
 ClippingNode* ClippingNode::create(Node* stencil) {
     ClippingNode* node = create();
@@ -37,7 +39,8 @@ void ClippingNode::onExit() {
 void ClippingNode::visit(Renderer* renderer, const AffineTransform& parentToWorld, uint8_t parentOpacity,
                          const Color3B& parentColor, bool parentCascadesOpacity, bool parentCascadesColor) {
     if (!_stencil || !isVisible() || renderer->isCapturing()) {
-        Node::visit(renderer, parentToWorld, parentOpacity, parentColor, parentCascadesOpacity, parentCascadesColor);
+        Node::visit(renderer, parentToWorld, parentOpacity, parentColor, parentCascadesOpacity,
+                    parentCascadesColor);
         return;
     }
     // The stencil sits in this node's space; it is drawn into the mask only.
@@ -46,7 +49,8 @@ void ClippingNode::visit(Renderer* renderer, const AffineTransform& parentToWorl
     _stencil->visit(renderer, toWorld, 255, Color3B::WHITE, false, false);
     std::vector<DrawCommand> shapes = renderer->endCapture();
     renderer->pushStencil(std::move(shapes), _alphaThreshold, _inverted);
-    Node::visit(renderer, parentToWorld, parentOpacity, parentColor, parentCascadesOpacity, parentCascadesColor);
+    Node::visit(renderer, parentToWorld, parentOpacity, parentColor, parentCascadesOpacity,
+                parentCascadesColor);
     renderer->popClip();
 }
 

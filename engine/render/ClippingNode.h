@@ -11,7 +11,7 @@
 namespace engine {
 
 class ClippingNode : public Node {
-public:
+  public:
     static ClippingNode* create();
     static ClippingNode* create(Node* stencil);
 
@@ -32,7 +32,7 @@ public:
     ClippingNode();
     ~ClippingNode() override;
 
-private:
+  private:
     RefPtr<Node> _stencil;
     float _alphaThreshold = 1.0f;
     bool _inverted = false;

@@ -38,7 +38,9 @@ void FontCache::destroyInstance() {
     g_fonts = nullptr;
 }
 
-FontCache::~FontCache() { _fonts.clear(); }
+FontCache::~FontCache() {
+    _fonts.clear();
+}
 
 void FontCache::setResolver(Resolver resolver) {
     _resolver = std::move(resolver);
@@ -48,15 +50,18 @@ void FontCache::setResolver(Resolver resolver) {
 
 FontCache::Font* FontCache::open(const std::string& fontFile, int pixelSize, bool bold, int outline) {
     pixelSize = std::clamp(pixelSize, 1, kMaxPixelSize);
-    std::string key = fontFile + "|" + std::to_string(pixelSize) + (bold ? "|b|" : "|r|") + std::to_string(outline);
+    std::string key =
+        fontFile + "|" + std::to_string(pixelSize) + (bold ? "|b|" : "|r|") + std::to_string(outline);
     auto it = _fonts.find(key);
     if (it != _fonts.end()) return it->second.get();
     if (!TTF_WasInit() && TTF_Init() != 0) {
-        if (_reportedMissing.insert("<ttf>").second) log("render", std::string("cannot start fonts: ") + TTF_GetError());
+        if (_reportedMissing.insert("<ttf>").second)
+            log("render", std::string("cannot start fonts: ") + TTF_GetError());
         return nullptr;
     }
     auto font = std::make_unique<Font>();
-    std::string full = _resolver ? _resolver(fontFile) : FileUtils::getInstance().fullPathForFilename(fontFile);
+    std::string full =
+        _resolver ? _resolver(fontFile) : FileUtils::getInstance().fullPathForFilename(fontFile);
     std::optional<std::string> data;
     if (!full.empty()) data = FileUtils::readWholeFile(full, kMaxFontFileBytes);
     if (data && !data->empty()) {
@@ -106,11 +111,13 @@ std::vector<FontCache::Run> FontCache::splitRuns(Font* main, Font* fallback, std
     return runs;
 }
 
-float FontCache::measureLine(const std::string& fontFile, float size, std::string_view utf8, bool bold, int outline) {
+float FontCache::measureLine(const std::string& fontFile, float size, std::string_view utf8, bool bold,
+                             int outline) {
     int px = static_cast<int>(std::lround(size));
     Font* main = open(fontFile, px, bold, 0);
     if (!main || utf8.empty()) return 0.0f;
-    Font* fallback = _fallbackFont.empty() || _fallbackFont == fontFile ? nullptr : open(_fallbackFont, px, bold, 0);
+    Font* fallback =
+        _fallbackFont.empty() || _fallbackFont == fontFile ? nullptr : open(_fallbackFont, px, bold, 0);
     int total = 0;
     for (const Run& run : splitRuns(main, fallback, utf8)) {
         int w = 0, h = 0;
@@ -127,7 +134,8 @@ TextImage FontCache::renderLine(const std::string& fontFile, float size, std::st
     int px = static_cast<int>(std::lround(size));
     Font* main = open(fontFile, px, bold, 0);
     if (!main || utf8.empty()) return image;
-    Font* fallback = _fallbackFont.empty() || _fallbackFont == fontFile ? nullptr : open(_fallbackFont, px, bold, 0);
+    Font* fallback =
+        _fallbackFont.empty() || _fallbackFont == fontFile ? nullptr : open(_fallbackFont, px, bold, 0);
     Font* mainPass = outline > 0 ? open(fontFile, px, bold, outline) : main;
     Font* fallbackPass = fallback && outline > 0 ? open(_fallbackFont, px, bold, outline) : fallback;
     if (!mainPass) return image;
@@ -168,13 +176,16 @@ TextImage FontCache::renderLine(const std::string& fontFile, float size, std::st
             for (int y = 0; y < rgba->h; ++y) {
                 int dy = oy + y;
                 if (dy < 0 || dy >= image.height) continue;
-                const auto* src = static_cast<const uint8_t*>(rgba->pixels) + static_cast<ptrdiff_t>(y) * rgba->pitch;
+                const auto* src =
+                    static_cast<const uint8_t*>(rgba->pixels) + static_cast<ptrdiff_t>(y) * rgba->pitch;
                 for (int x = 0; x < rgba->w; ++x) {
                     int dx = ox + x;
                     if (dx < 0 || dx >= image.width) continue;
                     uint8_t cover = static_cast<uint8_t>((src[x * 4 + 3] * color.a + 127) / 255);
                     uint8_t& a = image.rgba[(static_cast<size_t>(dy) * static_cast<size_t>(image.width) +
-                                             static_cast<size_t>(dx)) * 4u + 3u];
+                                             static_cast<size_t>(dx)) *
+                                                4u +
+                                            3u];
                     a = std::max(a, cover);
                 }
             }

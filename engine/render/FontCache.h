@@ -31,7 +31,7 @@ struct TextImage {
 };
 
 class FontCache {
-public:
+  public:
     static FontCache* getInstance();
     // Closes every font (tests start afresh).
     static void destroyInstance();
@@ -55,7 +55,7 @@ public:
 
     struct Font;  // an open font at one size and style (private to the cache)
 
-private:
+  private:
     FontCache() = default;
     Font* open(const std::string& fontFile, int pixelSize, bool bold, int outline);
     // Splits text into runs that the main font or the fallback draws.

@@ -21,18 +21,20 @@ struct Placed {
 };
 
 // Straight-alpha "over" of one coverage image in a colour onto the buffer.
-void composite(std::vector<uint8_t>& buf, int bw, int bh, const std::vector<uint8_t>& coverage, int cw, int ch, int ox,
-               int oy, const Color4B& color) {
+void composite(std::vector<uint8_t>& buf, int bw, int bh, const std::vector<uint8_t>& coverage, int cw,
+               int ch, int ox, int oy, const Color4B& color) {
     for (int y = 0; y < ch; ++y) {
         int dy = oy + y;
         if (dy < 0 || dy >= bh) continue;
         for (int x = 0; x < cw; ++x) {
             int dx = ox + x;
             if (dx < 0 || dx >= bw) continue;
-            unsigned cov = coverage[static_cast<size_t>(y) * static_cast<size_t>(cw) + static_cast<size_t>(x)];
+            unsigned cov =
+                coverage[static_cast<size_t>(y) * static_cast<size_t>(cw) + static_cast<size_t>(x)];
             unsigned sa = (cov * color.a + 127u) / 255u;
             if (sa == 0) continue;
-            uint8_t* d = &buf[(static_cast<size_t>(dy) * static_cast<size_t>(bw) + static_cast<size_t>(dx)) * 4u];
+            uint8_t* d =
+                &buf[(static_cast<size_t>(dy) * static_cast<size_t>(bw) + static_cast<size_t>(dx)) * 4u];
             unsigned da = d[3] * (255u - sa) / 255u;
             unsigned oa = sa + da;
             d[0] = static_cast<uint8_t>((color.r * sa + d[0] * da) / oa);
@@ -73,9 +75,13 @@ void boxBlur(std::vector<uint8_t>& a, int w, int h, int r) {
 
 }  // namespace
 
-Label::Label() { setAnchorPoint(Vec2::ANCHOR_MIDDLE); }
+Label::Label() {
+    setAnchorPoint(Vec2::ANCHOR_MIDDLE);
+}
 
-Label* Label::create() { return createAutoreleased<Label>(); }
+Label* Label::create() {
+    return createAutoreleased<Label>();
+}
 
 Label* Label::createWithTTF(const std::string& text, const std::string& fontFile, float fontSize,
                             const Size& dimensions, TextHAlignment hAlignment, TextVAlignment vAlignment) {
@@ -94,8 +100,8 @@ bool Label::init() {
     return true;
 }
 
-bool Label::initWithTTF(const std::string& text, const std::string& fontFile, float fontSize, const Size& dimensions,
-                        TextHAlignment hAlignment, TextVAlignment vAlignment) {
+bool Label::initWithTTF(const std::string& text, const std::string& fontFile, float fontSize,
+                        const Size& dimensions, TextHAlignment hAlignment, TextVAlignment vAlignment) {
     if (!Node::init()) return false;
     _text = text;
     _fontFile = fontFile.empty() ? kDefaultFont : fontFile;
@@ -283,18 +289,20 @@ void Label::renderTexture() {
     std::vector<std::pair<int, int>> origins;  // node-space left and top of each line's outlined box
     for (size_t i = 0; i < _lines.size(); ++i) {
         float w = _lineWidths[i] + 2.0f * static_cast<float>(o);
-        float x = _hAlign == TextHAlignment::LEFT ? 0.0f
+        float x = _hAlign == TextHAlignment::LEFT     ? 0.0f
                   : _hAlign == TextHAlignment::CENTER ? (box.width - w) / 2
                                                       : box.width - w;
         float top = blockTop - static_cast<float>(i) * (_lineHeight + _lineSpacing);
         origins.emplace_back(static_cast<int>(std::lround(x)), static_cast<int>(std::lround(top)));
     }
-    int minX = 0, maxX = static_cast<int>(std::ceil(box.width)), minY = 0, maxY = static_cast<int>(std::ceil(box.height));
+    int minX = 0, maxX = static_cast<int>(std::ceil(box.width)), minY = 0,
+        maxY = static_cast<int>(std::ceil(box.height));
     const int sdx = static_cast<int>(std::lround(_shadowOffset.width));
     const int sdy = static_cast<int>(std::lround(_shadowOffset.height));
     for (size_t i = 0; i < _lines.size(); ++i) {
         Placed fill{fonts->renderLine(_fontFile, _fontSize, _lines[i], _bold, Color4B::WHITE, 0), 0, 0};
-        Placed line{o > 0 ? fonts->renderLine(_fontFile, _fontSize, _lines[i], _bold, Color4B::WHITE, o) : TextImage{},
+        Placed line{o > 0 ? fonts->renderLine(_fontFile, _fontSize, _lines[i], _bold, Color4B::WHITE, o)
+                          : TextImage{},
                     0, 0};
         int w = std::max(fill.image.width + 2 * o, line.image.width);
         int h = std::max(fill.image.height + 2 * o, line.image.height);
@@ -336,8 +344,10 @@ void Label::renderTexture() {
                 for (int x = 0; x < p.image.width; ++x) {
                     int dx = p.x + sdx + x;
                     if (dx < 0 || dx >= bw) continue;
-                    uint8_t& s = shadow[static_cast<size_t>(dy) * static_cast<size_t>(bw) + static_cast<size_t>(dx)];
-                    s = std::max(s, a[static_cast<size_t>(y) * static_cast<size_t>(p.image.width) + static_cast<size_t>(x)]);
+                    uint8_t& s =
+                        shadow[static_cast<size_t>(dy) * static_cast<size_t>(bw) + static_cast<size_t>(dx)];
+                    s = std::max(s, a[static_cast<size_t>(y) * static_cast<size_t>(p.image.width) +
+                                      static_cast<size_t>(x)]);
                 }
             }
         }
@@ -362,8 +372,8 @@ Texture2D* Label::getTexture() {
 void Label::draw(Renderer* renderer, const AffineTransform& nodeToWorld) {
     Texture2D* texture = getTexture();
     if (!texture) return;
-    renderer->drawQuad(texture, Quad::fromRect(nodeToWorld, _textureRect), Color4B(_displayedColor, _displayedOpacity),
-                       BlendMode::Normal, getGlobalZOrder());
+    renderer->drawQuad(texture, Quad::fromRect(nodeToWorld, _textureRect),
+                       Color4B(_displayedColor, _displayedOpacity), BlendMode::Normal, getGlobalZOrder());
 }
 
 }  // namespace engine

@@ -19,7 +19,7 @@ enum class TextHAlignment { LEFT, CENTER, RIGHT };
 enum class TextVAlignment { TOP, CENTER, BOTTOM };
 
 class Label : public Node {
-public:
+  public:
     static constexpr const char* kDefaultFont = "lang/tivok_01.ttf";
 
     static Label* create();
@@ -29,8 +29,8 @@ public:
                                 TextVAlignment vAlignment = TextVAlignment::TOP);
 
     bool init() override;
-    bool initWithTTF(const std::string& text, const std::string& fontFile, float fontSize, const Size& dimensions,
-                     TextHAlignment hAlignment, TextVAlignment vAlignment);
+    bool initWithTTF(const std::string& text, const std::string& fontFile, float fontSize,
+                     const Size& dimensions, TextHAlignment hAlignment, TextVAlignment vAlignment);
 
     void setString(const std::string& text);
     const std::string& getString() const { return _text; }
@@ -74,7 +74,7 @@ public:
 
     Label();
 
-private:
+  private:
     void relayout();
     void renderTexture();
     std::vector<std::string> breakLines() const;

@@ -8,7 +8,7 @@
 namespace engine {
 
 class LayerColor : public Node {
-public:
+  public:
     static LayerColor* create();
     // The colour's alpha becomes the node's opacity.
     static LayerColor* create(const Color4B& color);
@@ -23,7 +23,7 @@ public:
 
     LayerColor();
 
-private:
+  private:
     BlendMode _blend = BlendMode::Normal;
 };
 

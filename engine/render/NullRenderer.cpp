@@ -2,7 +2,8 @@
 
 namespace engine {
 
-void NullRenderer::renderFrame(const std::vector<const DrawCommand*>& order, const std::vector<ClipState>& clips) {
+void NullRenderer::renderFrame(const std::vector<const DrawCommand*>& order,
+                               const std::vector<ClipState>& clips) {
     _lastFrame.clear();
     _lastFrame.reserve(order.size());
     for (const DrawCommand* c : order) _lastFrame.push_back(*c);

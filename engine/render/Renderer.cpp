@@ -13,8 +13,8 @@ Quad Quad::fromRect(const AffineTransform& toWorld, const Rect& r) {
     return q;
 }
 
-Quad Quad::fromRect(const AffineTransform& toWorld, const Rect& nodeRect, const Rect& texRect, const Size& texSize,
-                    bool flipX, bool flipY) {
+Quad Quad::fromRect(const AffineTransform& toWorld, const Rect& nodeRect, const Rect& texRect,
+                    const Size& texSize, bool flipX, bool flipY) {
     Quad q = fromRect(toWorld, nodeRect);
     if (texSize.width <= 0 || texSize.height <= 0) return q;
     float u0 = texRect.getMinX() / texSize.width;
@@ -27,7 +27,9 @@ Quad Quad::fromRect(const AffineTransform& toWorld, const Rect& nodeRect, const 
     return q;
 }
 
-Renderer::Renderer() { _clips.emplace_back(); }
+Renderer::Renderer() {
+    _clips.emplace_back();
+}
 
 Renderer::~Renderer() = default;
 
@@ -51,7 +53,8 @@ void Renderer::endFrame() {
 }
 
 void Renderer::submit(DrawCommand&& command) {
-    if (command.color.a == 0) return;  // nothing would show (and an invisible stencil shape counts for nothing)
+    if (command.color.a == 0)
+        return;  // nothing would show (and an invisible stencil shape counts for nothing)
     if (_capturing) {
         _captured.push_back(std::move(command));
         return;

@@ -59,7 +59,7 @@ struct ClipState {
 };
 
 class Renderer {
-public:
+  public:
     Renderer();
     virtual ~Renderer();
     Renderer(const Renderer&) = delete;
@@ -108,11 +108,12 @@ public:
     std::vector<DrawCommand> endCapture();
     bool isCapturing() const { return _capturing; }
 
-protected:
+  protected:
     // Draws one finished frame: the commands in drawing order with the frame's clips.
-    virtual void renderFrame(const std::vector<const DrawCommand*>& order, const std::vector<ClipState>& clips) = 0;
+    virtual void renderFrame(const std::vector<const DrawCommand*>& order,
+                             const std::vector<ClipState>& clips) = 0;
 
-private:
+  private:
     void submit(DrawCommand&& command);
 
     Size _canvasSize{750, 1334};

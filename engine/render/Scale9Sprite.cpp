@@ -46,11 +46,17 @@ Rect readSidecar(const std::string& imageName, const Size& imageSize) {
 
 }  // namespace
 
-Scale9Sprite::Scale9Sprite() { setAnchorPoint(Vec2::ANCHOR_MIDDLE); }
+Scale9Sprite::Scale9Sprite() {
+    setAnchorPoint(Vec2::ANCHOR_MIDDLE);
+}
 
-Scale9Sprite* Scale9Sprite::create() { return createAutoreleased<Scale9Sprite>(); }
+Scale9Sprite* Scale9Sprite::create() {
+    return createAutoreleased<Scale9Sprite>();
+}
 
-Scale9Sprite* Scale9Sprite::create(const std::string& path) { return create(path, Rect::ZERO); }
+Scale9Sprite* Scale9Sprite::create(const std::string& path) {
+    return create(path, Rect::ZERO);
+}
 
 Scale9Sprite* Scale9Sprite::create(const std::string& path, const Rect& capInsets) {
     auto* s = new Scale9Sprite();
@@ -72,7 +78,9 @@ Scale9Sprite* Scale9Sprite::createWithTexture(Texture2D* texture, const Rect& ca
     return s;
 }
 
-bool Scale9Sprite::init() { return Node::init(); }
+bool Scale9Sprite::init() {
+    return Node::init();
+}
 
 bool Scale9Sprite::initWithFile(const std::string& path, const Rect& capInsets) {
     return initWithTexture(TextureCache::getInstance()->addImage(path), capInsets);
@@ -85,7 +93,9 @@ bool Scale9Sprite::initWithTexture(Texture2D* texture, const Rect& capInsets) {
     return true;
 }
 
-void Scale9Sprite::setTexture(const std::string& path) { setTexture(TextureCache::getInstance()->addImage(path)); }
+void Scale9Sprite::setTexture(const std::string& path) {
+    setTexture(TextureCache::getInstance()->addImage(path));
+}
 
 void Scale9Sprite::setTexture(Texture2D* texture) {
     _texture = texture;
@@ -93,7 +103,9 @@ void Scale9Sprite::setTexture(Texture2D* texture) {
     setContentSize(getOriginalSize());
 }
 
-Size Scale9Sprite::getOriginalSize() const { return _texture ? _texture->getContentSize() : Size::ZERO; }
+Size Scale9Sprite::getOriginalSize() const {
+    return _texture ? _texture->getContentSize() : Size::ZERO;
+}
 
 Rect Scale9Sprite::defaultCapInsets(const Texture2D* texture) {
     if (!texture) return Rect::ZERO;

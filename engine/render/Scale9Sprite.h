@@ -3,8 +3,8 @@
 // along both, to fill the content size. The cap insets are the centre rectangle in the image's
 // pixels (origin at its top-left). Without insets they come from the image's sidecar file, the
 // image's name with ".slice.json" for its extension ({"left", "top", "right", "bottom"}: the caps
-// in pixels), when there is one, else one third of the image on each side. A content size smaller than the corners shrinks them
-// evenly. Anchor (0.5, 0.5) by default.
+// in pixels), when there is one, else one third of the image on each side. A content size smaller than the
+// corners shrinks them evenly. Anchor (0.5, 0.5) by default.
 
 #include <string>
 
@@ -16,7 +16,7 @@
 namespace engine {
 
 class Scale9Sprite : public Node {
-public:
+  public:
     static Scale9Sprite* create();
     static Scale9Sprite* create(const std::string& path);
     static Scale9Sprite* create(const std::string& path, const Rect& capInsets);
@@ -44,7 +44,7 @@ public:
 
     Scale9Sprite();
 
-private:
+  private:
     RefPtr<Texture2D> _texture;
     Rect _capInsets;
     BlendMode _blend = BlendMode::Normal;

@@ -49,21 +49,23 @@ Region subtract(const Region& region, const SDL_Rect& r) {
 }
 
 class SdlRenderer : public Renderer {
-public:
-    SdlRenderer(SDL_Renderer* renderer, bool owned, GLView* view) : _sdl(renderer), _owned(owned), _view(view) {
+  public:
+    SdlRenderer(SDL_Renderer* renderer, bool owned, GLView* view)
+        : _sdl(renderer), _owned(owned), _view(view) {
         _canvasW = static_cast<int>(std::lround(getCanvasSize().width));
         _canvasH = static_cast<int>(std::lround(getCanvasSize().height));
         _canvas = makeTarget();
         _layer = makeTarget();
         _mask = makeTarget();
-        _maskMultiply = SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ZERO, SDL_BLENDFACTOR_SRC_ALPHA, SDL_BLENDOPERATION_ADD,
-                                                   SDL_BLENDFACTOR_ZERO, SDL_BLENDFACTOR_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
+        _maskMultiply = SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ZERO, SDL_BLENDFACTOR_SRC_ALPHA,
+                                                   SDL_BLENDOPERATION_ADD, SDL_BLENDFACTOR_ZERO,
+                                                   SDL_BLENDFACTOR_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
         _maskCut = SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ZERO, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA,
                                               SDL_BLENDOPERATION_ADD, SDL_BLENDFACTOR_ZERO,
                                               SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
-        _premultiplied = SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA,
-                                                    SDL_BLENDOPERATION_ADD, SDL_BLENDFACTOR_ONE,
-                                                    SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
+        _premultiplied = SDL_ComposeCustomBlendMode(
+            SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD,
+            SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
         // Mask layers need all three custom modes; without them stencils clip to their bounds.
         _layersSupported = _layer && _mask && SDL_SetTextureBlendMode(_mask, _maskMultiply) == 0 &&
                            SDL_SetTextureBlendMode(_mask, _maskCut) == 0 &&
@@ -89,8 +91,8 @@ public:
         SDL_SetRenderTarget(_sdl, _canvas);
         int rc = SDL_RenderReadPixels(_sdl, nullptr, SDL_PIXELFORMAT_RGBA32, px.data(), _canvasW * 4);
         SDL_SetRenderTarget(_sdl, nullptr);
-        SDL_Surface* s = rc == 0 ? SDL_CreateRGBSurfaceWithFormatFrom(px.data(), _canvasW, _canvasH, 32, _canvasW * 4,
-                                                                      SDL_PIXELFORMAT_RGBA32)
+        SDL_Surface* s = rc == 0 ? SDL_CreateRGBSurfaceWithFormatFrom(px.data(), _canvasW, _canvasH, 32,
+                                                                      _canvasW * 4, SDL_PIXELFORMAT_RGBA32)
                                  : nullptr;
         bool saved = s && IMG_SavePNG(s, pngPath.c_str()) == 0;
         if (s) SDL_FreeSurface(s);
@@ -98,8 +100,9 @@ public:
         return saved;
     }
 
-protected:
-    void renderFrame(const std::vector<const DrawCommand*>& order, const std::vector<ClipState>& clips) override {
+  protected:
+    void renderFrame(const std::vector<const DrawCommand*>& order,
+                     const std::vector<ClipState>& clips) override {
         if (!_canvas) return;
         SDL_SetRenderTarget(_sdl, _canvas);
         SDL_RenderSetClipRect(_sdl, nullptr);
@@ -121,9 +124,10 @@ protected:
         _hasFrame = true;
     }
 
-private:
+  private:
     SDL_Texture* makeTarget() {
-        SDL_Texture* t = SDL_CreateTexture(_sdl, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, _canvasW, _canvasH);
+        SDL_Texture* t =
+            SDL_CreateTexture(_sdl, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, _canvasW, _canvasH);
         if (!t) log("render", std::string("cannot make a render target: ") + SDL_GetError());
         return t;
     }
@@ -238,7 +242,8 @@ private:
         for (int k = 0; k < 4; ++k) {
             const Vec2& p = c.quad.pos[static_cast<size_t>(k)];
             const Vec2& uv = c.quad.uv[static_cast<size_t>(k)];
-            _vertices.push_back(SDL_Vertex{SDL_FPoint{p.x, static_cast<float>(_canvasH) - p.y}, color, SDL_FPoint{uv.x, uv.y}});
+            _vertices.push_back(SDL_Vertex{SDL_FPoint{p.x, static_cast<float>(_canvasH) - p.y}, color,
+                                           SDL_FPoint{uv.x, uv.y}});
         }
         for (int k : {0, 1, 2, 0, 2, 3}) _indices.push_back(base + k);
     }
@@ -257,8 +262,8 @@ private:
     }
 
     SDL_Texture* makeTexture(const Texture2D& t, const std::vector<uint8_t>& pixels) {
-        SDL_Texture* tex =
-            SDL_CreateTexture(_sdl, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, t.getPixelsWide(), t.getPixelsHigh());
+        SDL_Texture* tex = SDL_CreateTexture(_sdl, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
+                                             t.getPixelsWide(), t.getPixelsHigh());
         if (!tex) return nullptr;
         SDL_UpdateTexture(tex, nullptr, pixels.data(), t.getPixelsWide() * 4);
         SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
@@ -317,7 +322,8 @@ private:
             Rect vp = _view->getViewportInPixels();
             float kx = static_cast<float>(outW) / _view->getFrameSize().width;
             float ky = static_cast<float>(outH) / _view->getFrameSize().height;
-            dest = SDL_Rect{static_cast<int>(std::lround(vp.getMinX() * kx)), static_cast<int>(std::lround(vp.getMinY() * ky)),
+            dest = SDL_Rect{static_cast<int>(std::lround(vp.getMinX() * kx)),
+                            static_cast<int>(std::lround(vp.getMinY() * ky)),
                             static_cast<int>(std::lround(vp.size.width * kx)),
                             static_cast<int>(std::lround(vp.size.height * ky))};
         }
@@ -353,7 +359,8 @@ private:
 
 std::unique_ptr<Renderer> createWindowRenderer(SDL_Window* window, GLView* view, bool vsync) {
     if (!window) return nullptr;
-    Uint32 flags = SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | (vsync ? static_cast<Uint32>(SDL_RENDERER_PRESENTVSYNC) : 0u);
+    Uint32 flags = SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE |
+                   (vsync ? static_cast<Uint32>(SDL_RENDERER_PRESENTVSYNC) : 0u);
     SDL_Renderer* r = SDL_CreateRenderer(window, -1, flags);
     if (!r) r = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
     if (!r) {

@@ -91,10 +91,13 @@ bool isParallelogram(const Quad& q) {
     auto near = [](float a, float b) { return std::fabs(a - b) < 1e-3f; };
     return near(q.pos[0].x + q.pos[2].x, q.pos[1].x + q.pos[3].x) &&
            near(q.pos[0].y + q.pos[2].y, q.pos[1].y + q.pos[3].y) &&
-           near(q.uv[0].x + q.uv[2].x, q.uv[1].x + q.uv[3].x) && near(q.uv[0].y + q.uv[2].y, q.uv[1].y + q.uv[3].y);
+           near(q.uv[0].x + q.uv[2].x, q.uv[1].x + q.uv[3].x) &&
+           near(q.uv[0].y + q.uv[2].y, q.uv[1].y + q.uv[3].y);
 }
 
-inline uint8_t mul255(unsigned a, unsigned b) { return static_cast<uint8_t>((a * b + 127u) / 255u); }
+inline uint8_t mul255(unsigned a, unsigned b) {
+    return static_cast<uint8_t>((a * b + 127u) / 255u);
+}
 
 // Runs `span(row, firstCol, endCol, u, v, du, dv)` over every pixel row of a quad: (u, v) are the
 // texture coordinates at the first pixel's centre and (du, dv) their step to the next pixel.
@@ -174,8 +177,8 @@ inline void blendPixel(uint8_t* d, unsigned r, unsigned g, unsigned b, unsigned 
 
 // The pixels of one command, specialised so the common cases (untinted, opaque, unmasked) stay cheap.
 template <bool Textured, bool Tinted, bool Additive, bool Masked>
-void fillQuad(const DrawCommand& c, uint8_t* canvas, int width, int height, int bx0, int by0, int bx1, int by1,
-              const uint8_t* mask) {
+void fillQuad(const DrawCommand& c, uint8_t* canvas, int width, int height, int bx0, int by0, int bx1,
+              int by1, const uint8_t* mask) {
     const unsigned cr = c.color.r, cg = c.color.g, cb = c.color.b, ca = c.color.a;
     const Texture2D* tex = c.texture.get();
     rasterQuad(c.quad, static_cast<float>(height), bx0, by0, bx1, by1,
@@ -212,12 +215,15 @@ using FillFn = void (*)(const DrawCommand&, uint8_t*, int, int, int, int, int, i
 
 template <bool Textured, bool Tinted, bool Additive>
 FillFn pickMasked(bool masked) {
-    return masked ? &fillQuad<Textured, Tinted, Additive, true> : &fillQuad<Textured, Tinted, Additive, false>;
+    return masked ? &fillQuad<Textured, Tinted, Additive, true>
+                  : &fillQuad<Textured, Tinted, Additive, false>;
 }
 
 FillFn pickFill(bool textured, bool tinted, bool additive, bool masked) {
-    if (!textured) return additive ? pickMasked<false, false, true>(masked) : pickMasked<false, false, false>(masked);
-    if (tinted) return additive ? pickMasked<true, true, true>(masked) : pickMasked<true, true, false>(masked);
+    if (!textured)
+        return additive ? pickMasked<false, false, true>(masked) : pickMasked<false, false, false>(masked);
+    if (tinted)
+        return additive ? pickMasked<true, true, true>(masked) : pickMasked<true, true, false>(masked);
     return additive ? pickMasked<true, false, true>(masked) : pickMasked<true, false, false>(masked);
 }
 
@@ -232,7 +238,8 @@ SoftwareRenderer::SoftwareRenderer(const Size& canvasSize) {
 
 SoftwareRenderer::~SoftwareRenderer() = default;
 
-void SoftwareRenderer::renderFrame(const std::vector<const DrawCommand*>& order, const std::vector<ClipState>& clips) {
+void SoftwareRenderer::renderFrame(const std::vector<const DrawCommand*>& order,
+                                   const std::vector<ClipState>& clips) {
     if (!_onDemand) {
         draw(order, clips);
         return;
@@ -254,7 +261,8 @@ void SoftwareRenderer::rasterize() {
     _pendingDrawn = true;
 }
 
-void SoftwareRenderer::draw(const std::vector<const DrawCommand*>& order, const std::vector<ClipState>& clips) {
+void SoftwareRenderer::draw(const std::vector<const DrawCommand*>& order,
+                            const std::vector<ClipState>& clips) {
     const Color4B clear = getClearColor();
     const uint8_t pattern[4] = {clear.r, clear.g, clear.b, clear.a};
     for (size_t i = 0; i < static_cast<size_t>(_width) * 4u; i += 4) std::memcpy(&_pixels[i], pattern, 4);
@@ -316,7 +324,8 @@ void SoftwareRenderer::draw(const std::vector<const DrawCommand*>& order, const 
 void SoftwareRenderer::fill(const DrawCommand& c, const ClipResolved& clip) {
     if (clip.x0 >= clip.x1 || clip.y0 >= clip.y1) return;
     const bool tinted = c.color != Color4B::WHITE;
-    FillFn fn = pickFill(c.texture.get() != nullptr, tinted, c.blend == BlendMode::Additive, clip.mask != nullptr);
+    FillFn fn =
+        pickFill(c.texture.get() != nullptr, tinted, c.blend == BlendMode::Additive, clip.mask != nullptr);
     fn(c, _pixels.data(), _width, _height, clip.x0, clip.y0, clip.x1, clip.y1, clip.mask);
 }
 
@@ -324,7 +333,8 @@ Color4B SoftwareRenderer::getPixelAt(const Vec2& p) const {
     int x = static_cast<int>(std::floor(p.x));
     int y = static_cast<int>(std::floor(static_cast<float>(_height) - p.y));
     if (x < 0 || y < 0 || x >= _width || y >= _height) return Color4B(0, 0, 0, 0);
-    const uint8_t* d = &_pixels[(static_cast<size_t>(y) * static_cast<size_t>(_width) + static_cast<size_t>(x)) * 4u];
+    const uint8_t* d =
+        &_pixels[(static_cast<size_t>(y) * static_cast<size_t>(_width) + static_cast<size_t>(x)) * 4u];
     return Color4B(d[0], d[1], d[2], d[3]);
 }
 

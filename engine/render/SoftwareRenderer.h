@@ -10,7 +10,7 @@
 namespace engine {
 
 class SoftwareRenderer : public Renderer {
-public:
+  public:
     // A canvas of the design size in pixels (one pixel per design point).
     explicit SoftwareRenderer(const Size& canvasSize = Size(750, 1334));
     ~SoftwareRenderer() override;
@@ -31,10 +31,11 @@ public:
     // A pixel at a design point (y up, origin bottom-left).
     Color4B getPixelAt(const Vec2& designPoint) const;
 
-protected:
-    void renderFrame(const std::vector<const DrawCommand*>& order, const std::vector<ClipState>& clips) override;
+  protected:
+    void renderFrame(const std::vector<const DrawCommand*>& order,
+                     const std::vector<ClipState>& clips) override;
 
-private:
+  private:
     struct ClipResolved;
     void draw(const std::vector<const DrawCommand*>& order, const std::vector<ClipState>& clips);
     void fill(const DrawCommand& command, const ClipResolved& clip);

@@ -4,9 +4,13 @@
 
 namespace engine {
 
-Sprite::Sprite() { setAnchorPoint(Vec2::ANCHOR_MIDDLE); }
+Sprite::Sprite() {
+    setAnchorPoint(Vec2::ANCHOR_MIDDLE);
+}
 
-Sprite* Sprite::create() { return createAutoreleased<Sprite>(); }
+Sprite* Sprite::create() {
+    return createAutoreleased<Sprite>();
+}
 
 Sprite* Sprite::create(const std::string& path) {
     auto* s = new Sprite();
@@ -33,7 +37,9 @@ Sprite* Sprite::createWithTexture(Texture2D* texture, const Rect& rect) {
     return s;
 }
 
-bool Sprite::init() { return Node::init(); }
+bool Sprite::init() {
+    return Node::init();
+}
 
 bool Sprite::initWithFile(const std::string& path) {
     if (!init()) return false;
@@ -48,7 +54,9 @@ bool Sprite::initWithTexture(Texture2D* texture, const Rect& rect) {
     return true;
 }
 
-void Sprite::setTexture(const std::string& path) { setTexture(TextureCache::getInstance()->addImage(path)); }
+void Sprite::setTexture(const std::string& path) {
+    setTexture(TextureCache::getInstance()->addImage(path));
+}
 
 void Sprite::setTexture(Texture2D* texture) {
     _texture = texture;
@@ -63,9 +71,10 @@ void Sprite::setTextureRect(const Rect& rect) {
 void Sprite::draw(Renderer* renderer, const AffineTransform& nodeToWorld) {
     const Size& size = getContentSize();
     if (!_texture || size.width <= 0 || size.height <= 0) return;
-    Quad q = Quad::fromRect(nodeToWorld, Rect(Vec2::ZERO, size), _textureRect, _texture->getContentSize(), _flipX,
-                            _flipY);
-    renderer->drawQuad(_texture.get(), q, Color4B(_displayedColor, _displayedOpacity), _blend, getGlobalZOrder());
+    Quad q = Quad::fromRect(nodeToWorld, Rect(Vec2::ZERO, size), _textureRect, _texture->getContentSize(),
+                            _flipX, _flipY);
+    renderer->drawQuad(_texture.get(), q, Color4B(_displayedColor, _displayedOpacity), _blend,
+                       getGlobalZOrder());
 }
 
 }  // namespace engine

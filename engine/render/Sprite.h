@@ -13,7 +13,7 @@
 namespace engine {
 
 class Sprite : public Node {
-public:
+  public:
     // An empty sprite (draws nothing until it has a texture).
     static Sprite* create();
     // A missing image gives a sprite with the placeholder texture.
@@ -45,7 +45,7 @@ public:
 
     Sprite();
 
-private:
+  private:
     RefPtr<Texture2D> _texture;
     Rect _textureRect;
     bool _flipX = false;

@@ -14,7 +14,7 @@
 namespace engine {
 
 class Texture2D : public Ref {
-public:
+  public:
     // Autoreleased; null when the size is not positive or the pixels do not match it.
     static Texture2D* createWithPixels(int width, int height, std::vector<uint8_t> rgba,
                                        const std::string& name = "");
@@ -40,7 +40,7 @@ public:
 
     ~Texture2D() override;
 
-private:
+  private:
     Texture2D();
     int _width = 0;
     int _height = 0;

@@ -31,7 +31,8 @@ Texture2D* makePlaceholder() {
             p[3] = 255;
         }
     }
-    Texture2D* t = Texture2D::createWithPixels(kPlaceholderSide, kPlaceholderSide, std::move(px), "<missing>");
+    Texture2D* t =
+        Texture2D::createWithPixels(kPlaceholderSide, kPlaceholderSide, std::move(px), "<missing>");
     t->markPlaceholder();
     return t;
 }
@@ -42,7 +43,8 @@ bool pngTooLarge(const void* data, size_t size) {
     const auto* b = static_cast<const uint8_t*>(data);
     if (size < 24 || std::memcmp(b, kSignature, 8) != 0) return false;
     auto be32 = [&](size_t at) {
-        return (uint32_t{b[at]} << 24) | (uint32_t{b[at + 1]} << 16) | (uint32_t{b[at + 2]} << 8) | uint32_t{b[at + 3]};
+        return (uint32_t{b[at]} << 24) | (uint32_t{b[at + 1]} << 16) | (uint32_t{b[at + 2]} << 8) |
+               uint32_t{b[at + 3]};
     };
     return be32(16) > static_cast<uint32_t>(kMaxImageSide) || be32(20) > static_cast<uint32_t>(kMaxImageSide);
 }
@@ -69,14 +71,17 @@ Texture2D* TextureCache::addImage(const std::string& path) {
     if (it != _textures.end()) return it->second.get();
     Texture2D* t = load(path);
     if (!t) {
-        if (_reportedMissing.insert(path).second) log("render", "missing image \"" + path + "\", drawing a placeholder");
+        if (_reportedMissing.insert(path).second)
+            log("render", "missing image \"" + path + "\", drawing a placeholder");
         return getPlaceholder();
     }
     _textures[path] = t;
     return t;
 }
 
-bool TextureCache::isImageAvailable(const std::string& path) { return !addImage(path)->isPlaceholder(); }
+bool TextureCache::isImageAvailable(const std::string& path) {
+    return !addImage(path)->isPlaceholder();
+}
 
 Texture2D* TextureCache::getTextureForKey(const std::string& path) const {
     auto it = _textures.find(path);
@@ -87,7 +92,9 @@ void TextureCache::addTexture(const std::string& key, Texture2D* texture) {
     if (texture) _textures[key] = texture;
 }
 
-void TextureCache::removeTextureForKey(const std::string& key) { _textures.erase(key); }
+void TextureCache::removeTextureForKey(const std::string& key) {
+    _textures.erase(key);
+}
 
 void TextureCache::removeAllTextures() {
     _textures.clear();

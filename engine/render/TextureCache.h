@@ -14,7 +14,7 @@
 namespace engine {
 
 class TextureCache {
-public:
+  public:
     static TextureCache* getInstance();
     // Drops every texture and the resolver (tests start afresh).
     static void destroyInstance();
@@ -42,7 +42,7 @@ public:
     // Decodes an image file in memory (PNG and the other SDL_image formats); null when it cannot.
     static Texture2D* decodeImage(const std::string& name, const void* data, size_t size);
 
-private:
+  private:
     TextureCache() = default;
     Texture2D* load(const std::string& path);
 

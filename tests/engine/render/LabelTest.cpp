@@ -14,7 +14,7 @@ namespace {
 using rendertest::drawFrame;
 
 class LabelTest : public rendertest::RenderTest {
-protected:
+  protected:
     void SetUp() override {
         RenderTest::SetUp();
         if (rendertest::mainFontPath().empty()) GTEST_SKIP() << "no font on this machine";
@@ -42,7 +42,9 @@ Ink inkOf(const SoftwareRenderer& r, const Rect& area, const Color4B& background
     return ink;
 }
 
-Label* label(const std::string& text, float size = 32) { return Label::createWithTTF(text, Label::kDefaultFont, size); }
+Label* label(const std::string& text, float size = 32) {
+    return Label::createWithTTF(text, Label::kDefaultFont, size);
+}
 
 TEST_F(LabelTest, ContentSizeFollowsTheTextAtOnce) {
     Label* l = label("Hi");

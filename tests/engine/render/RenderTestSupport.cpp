@@ -16,22 +16,24 @@ std::string fixturePath(const std::string& name) {
 }
 
 std::string mainFontPath() {
-    for (const char* candidate : {TIVOK_RES_DIR "/lang/tivok_01.ttf", TIVOK_SOURCE_DIR "/res/lang/tivok_01.ttf",
-                                  "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"})
+    for (const char* candidate :
+         {TIVOK_RES_DIR "/lang/tivok_01.ttf", TIVOK_SOURCE_DIR "/res/lang/tivok_01.ttf",
+          "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"})
         if (fs::is_regular_file(candidate)) return candidate;
     return "";
 }
 
 std::string cjkFontPath() {
-    for (const char* candidate : {"/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf",
-                                  TIVOK_RES_DIR "/lang/tivok_cjk.ttf"})
+    for (const char* candidate :
+         {"/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf", TIVOK_RES_DIR "/lang/tivok_cjk.ttf"})
         if (fs::is_regular_file(candidate)) return candidate;
     return "";
 }
 
 void RenderTest::SetUp() {
     engine::TextureCache::destroyInstance();
-    engine::TextureCache::getInstance()->setResolver([](const std::string& name) { return fixturePath(name); });
+    engine::TextureCache::getInstance()->setResolver(
+        [](const std::string& name) { return fixturePath(name); });
     engine::FontCache::destroyInstance();
     engine::FontCache::getInstance()->setResolver([](const std::string& name) -> std::string {
         if (name == "lang/tivok_01.ttf") return mainFontPath();

@@ -19,7 +19,7 @@ std::string cjkFontPath();
 
 // Points the texture and font caches at the fixtures and fonts above, and clears them after.
 class RenderTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override;
     void TearDown() override;
 };

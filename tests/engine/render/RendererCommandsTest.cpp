@@ -156,8 +156,8 @@ TEST_F(RendererCommandsTest, QuadTextureCoordinatesFollowRegionAndFlips) {
         {false, true, {0.5f, 0.25f}, {1.0f, 0.5f}},
     };
     for (const Case& c : cases) {
-        Quad q = Quad::fromRect(AffineTransform::translation(100, 50), Rect(0, 0, 8, 4), Rect(8, 4, 8, 4), Size(16, 16),
-                                c.flipX, c.flipY);
+        Quad q = Quad::fromRect(AffineTransform::translation(100, 50), Rect(0, 0, 8, 4), Rect(8, 4, 8, 4),
+                                Size(16, 16), c.flipX, c.flipY);
         EXPECT_EQ(q.pos[0], Vec2(100, 50));
         EXPECT_EQ(q.pos[2], Vec2(108, 54));
         EXPECT_EQ(q.uv[0], c.bottomLeftUv);

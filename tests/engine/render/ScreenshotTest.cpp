@@ -35,7 +35,8 @@ Node* buildScene() {
             Sprite* cell = Sprite::create("white.png");
             cell->setContentSize(Size(92, 95));
             cell->setPosition(60 + col * 105, 900 - row * 107);
-            cell->setColor(Color3B(static_cast<uint8_t>(255 - col * 30), static_cast<uint8_t>(60 + row * 50), 90));
+            cell->setColor(
+                Color3B(static_cast<uint8_t>(255 - col * 30), static_cast<uint8_t>(60 + row * 50), 90));
             Label* number = Label::createWithTTF(std::to_string(row * 7 + col + 1), Label::kDefaultFont, 32);
             number->setTextColor(Color4B(0, 0, 0, 230));
             number->setPosition(46, 47);
@@ -45,7 +46,8 @@ Node* buildScene() {
     // A toast: nine-slice behind a shadowed text.
     Label* text = Label::createWithTTF("Not enough gold", Label::kDefaultFont, 32);
     text->enableShadow(Color4B(205, 39, 0, 255), Size(2, -2), 0);
-    Size box(std::max(378.0f, text->getContentSize().width + 120), std::max(124.0f, text->getContentSize().height + 92));
+    Size box(std::max(378.0f, text->getContentSize().width + 120),
+             std::max(124.0f, text->getContentSize().height + 92));
     Scale9Sprite* toast = Scale9Sprite::create("nine.png");
     toast->setContentSize(box);
     toast->setPosition(375, 160 + box.height / 2);
@@ -95,11 +97,11 @@ TEST_F(ScreenshotTest, OffscreenFrameSavesAsPngWithTheSceneInIt) {
     EXPECT_EQ(shot->getPixels(), r.getPixels());
 
     auto at = [&](float x, float y) { return r.getPixelAt({x, y}); };
-    EXPECT_EQ(at(60, 900), Color4B(255, 255, 255, 255));      // global z over the first cell
-    EXPECT_EQ(at(20, 880), Color4B(255, 60, 90, 255));        // first cell's tint
-    EXPECT_EQ(at(5, 1300), Color4B(20, 24, 48, 255));         // background
-    EXPECT_EQ(at(375, 500), Color4B(20, 24, 48, 255));        // the guide's hole
-    Color4B dimmed = at(100, 300);                            // the guide's dimming
+    EXPECT_EQ(at(60, 900), Color4B(255, 255, 255, 255));  // global z over the first cell
+    EXPECT_EQ(at(20, 880), Color4B(255, 60, 90, 255));    // first cell's tint
+    EXPECT_EQ(at(5, 1300), Color4B(20, 24, 48, 255));     // background
+    EXPECT_EQ(at(375, 500), Color4B(20, 24, 48, 255));    // the guide's hole
+    Color4B dimmed = at(100, 300);                        // the guide's dimming
     EXPECT_LT(dimmed.b, 48 / 3);
     // The number in the first cell and the toast's text leave ink inside their boxes.
     int ink = 0;

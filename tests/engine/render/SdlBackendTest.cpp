@@ -5,7 +5,6 @@
 #include <filesystem>
 
 #include "RenderTestSupport.h"
-#include "support/ScratchDir.h"
 #include "engine/core/GLView.h"
 #include "engine/core/RefPtr.h"
 #include "engine/platform/FileUtils.h"
@@ -15,6 +14,7 @@
 #include "engine/render/SoftwareRenderer.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/TextureCache.h"
+#include "support/ScratchDir.h"
 
 namespace engine {
 namespace {
@@ -22,7 +22,7 @@ namespace {
 using rendertest::drawFrame;
 
 class SdlBackendTest : public rendertest::RenderTest {
-protected:
+  protected:
     void SetUp() override {
         RenderTest::SetUp();
         surface = SDL_CreateRGBSurfaceWithFormat(0, 300, 300, 32, SDL_PIXELFORMAT_RGBA32);
@@ -91,7 +91,8 @@ TEST_F(SdlBackendTest, DrawsLikeTheSoftwareBackend) {
     RefPtr<Texture2D> shot = TextureCache::decodeImage("shot", png->data(), png->size());
     ASSERT_NE(shot.get(), nullptr);
     ASSERT_EQ(shot->getPixelsWide(), 750);
-    for (Vec2 at : {Vec2(150, 250), Vec2(250, 250), Vec2(150, 150), Vec2(250, 150), Vec2(550, 1050), Vec2(20, 20)}) {
+    for (Vec2 at :
+         {Vec2(150, 250), Vec2(250, 250), Vec2(150, 150), Vec2(250, 150), Vec2(550, 1050), Vec2(20, 20)}) {
         Color4B want = reference.getPixelAt(at);
         Color4B got = shot->getPixel(static_cast<int>(at.x), static_cast<int>(1334 - at.y));
         EXPECT_NEAR(got.r, want.r, 3) << at.x << "," << at.y;

@@ -21,7 +21,7 @@ using rendertest::drawFrame;
 
 // What a clipping panel does: its children draw only inside its content box.
 class ClipPanel : public Node {
-public:
+  public:
     static ClipPanel* create() { return createAutoreleased<ClipPanel>(); }
     void visit(Renderer* r, const AffineTransform& parentToWorld, uint8_t opacity, const Color3B& color,
                bool cascadeOpacity, bool cascadeColor) override {
@@ -55,7 +55,8 @@ LayerColor* layer(const Color4B& c, float x, float y, float w, float h) {
     return l;
 }
 
-Sprite* spriteAt(const std::string& path, float x, float y, const Size& size, const Vec2& anchor = Vec2::ANCHOR_BOTTOM_LEFT) {
+Sprite* spriteAt(const std::string& path, float x, float y, const Size& size,
+                 const Vec2& anchor = Vec2::ANCHOR_BOTTOM_LEFT) {
     Sprite* s = Sprite::create(path);
     s->setAnchorPoint(anchor);
     s->setPosition(x, y);
@@ -77,8 +78,8 @@ ClippingNode* discClip(float threshold, bool inverted) {
 void expectNear(const Color4B& got, const Color4B& want, int tolerance, const Vec2& at) {
     auto close = [&](int a, int b) { return std::abs(a - b) <= tolerance; };
     EXPECT_TRUE(close(got.r, want.r) && close(got.g, want.g) && close(got.b, want.b))
-        << "at (" << at.x << ", " << at.y << "): got (" << int(got.r) << ", " << int(got.g) << ", " << int(got.b)
-        << ") want (" << int(want.r) << ", " << int(want.g) << ", " << int(want.b) << ")";
+        << "at (" << at.x << ", " << at.y << "): got (" << int(got.r) << ", " << int(got.g) << ", "
+        << int(got.b) << ") want (" << int(want.r) << ", " << int(want.g) << ", " << int(want.b) << ")";
 }
 
 class SoftwareRendererTest : public rendertest::RenderTest {};
@@ -193,7 +194,8 @@ TEST_F(SoftwareRendererTest, ScenesDrawTheExpectedPixels) {
          {{{125, 125}, RED}, {{125, 75}, LIME}, {{75, 125}, BLUE}}},
         {"atlas region of a texture",
          [](Node* root) {
-             Sprite* s = Sprite::createWithTexture(TextureCache::getInstance()->addImage("quadrants.png"), Rect(2, 2, 2, 2));
+             Sprite* s = Sprite::createWithTexture(TextureCache::getInstance()->addImage("quadrants.png"),
+                                                   Rect(2, 2, 2, 2));
              s->setAnchorPoint(Vec2::ANCHOR_BOTTOM_LEFT);
              s->setContentSize(Size(20, 20));
              root->addChild(s);
@@ -351,8 +353,9 @@ TEST_F(SoftwareRendererTest, BadPixelBuffersMakeNoTexture) {
     EXPECT_EQ(Texture2D::createWithPixels(2, 2, std::vector<uint8_t>(15)), nullptr);
     EXPECT_EQ(TextureCache::decodeImage("x", "abc", 3), nullptr);
     // A PNG header claiming 100000 x 100000 pixels is refused before decoding.
-    const uint8_t huge[33] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R',
-                              0, 1, 0x86, 0xA0, 0, 1, 0x86, 0xA0, 8, 6, 0, 0, 0, 0, 0, 0, 0};
+    const uint8_t huge[33] = {0x89, 'P',  'N', 'G', '\r', '\n', 0x1A, '\n', 0,    0, 0,
+                              13,   'I',  'H', 'D', 'R',  0,    1,    0x86, 0xA0, 0, 1,
+                              0x86, 0xA0, 8,   6,   0,    0,    0,    0,    0,    0, 0};
     EXPECT_EQ(TextureCache::decodeImage("huge", huge, sizeof huge), nullptr);
     Texture2D* t = Texture2D::createWithPixels(1, 1, {1, 2, 3, 4});
     ASSERT_NE(t, nullptr);
