@@ -359,3 +359,33 @@ TEST_F(SavedBattleFile, DefaultGrantWithoutFreeSkins) {
         std::remove((writable() + "ball_status.json.bak").c_str());
     }
 }
+
+TEST_F(SavedBattleFile, ExtremeNumbersInAFileStayDefined) {
+    // Numbers no game writes, but a damaged or edited file may hold: every later rule must still
+    // compute without overflow (the sanitizers watch this test).
+    const std::string board = boardText([](int s, int c) {
+        if (c == 0) return cellText(1, 2147483647);
+        if (c == 1) return cellText(4, 2147483647);
+        if (c == 2) return cellText(2, -5);
+        return cellText(s % 2 ? -9 : 0, -2147483647 - 1);
+    });
+    BattleStatusManager* s = state();
+    for (const char* row : {"2147483647", "-2147483648", "-1", "0"}) {
+        for (const char* balls : {"2147483647", "-2147483648"}) {
+            ASSERT_TRUE(s->parseBattleStatus(battleText(std::string(R"("ballX":1e300,"startReflectionIndex":2147483647,)"
+                                                                    R"("allEliminateCounter":2147483647,"rowIndex":)") +
+                                                            row + ",\"totalBalls\":" + balls,
+                                                        board)));
+            s->addNewBall();
+            s->addBall(2147483647);
+            s->checkDeathRowIndex();
+            s->isShowReflectionLine();
+            s->showNextRow();
+            s->allEliminate();
+            s->revive();
+            s->reportUserLevel();
+            s->saveBattleStatus();
+            EXPECT_TRUE(SavedBattle::decode(readFile("game.json"))) << row << " " << balls;
+        }
+    }
+}
