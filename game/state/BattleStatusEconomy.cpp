@@ -236,9 +236,10 @@ void BattleStatusManager::listenToWatchAdCounterUpdate(engine::EventCustom*) {
 void BattleStatusManager::buyFlashSale7800() {
     updatePropsReflection(stateutil::saturatingAdd(propsReflection, FLASH_SALE_PROPS));
     updatePropsRollback(stateutil::saturatingAdd(propsRollback, FLASH_SALE_PROPS));
-    addGold(FLASH_SALE_GOLD, true);
+    // The sale's end is stored before the gold, whose flush then writes the whole pack at once.
     flashSaleEndTime = engine::Clock::now();
     store().setIntegerForKey(PlayerKeys::FLASH_SALE_END_TIME, stateutil::toStoredTime(flashSaleEndTime));
+    addGold(FLASH_SALE_GOLD, true);
     post(EVENT_BUY_FLASH_SALE);
 }
 
@@ -257,8 +258,9 @@ void BattleStatusManager::showRateGuide() {
 
 void BattleStatusManager::clickRate() {
     hasClickRate = true;
-    addGold(RATE_GOLD, true);
+    // Stored before the gold, whose flush writes both: the reward cannot be taken twice.
     store().setBoolForKey(PlayerKeys::HAS_CLICK_RATE, true);
+    addGold(RATE_GOLD, true);
     reportBattleStatus(EventReportManager::EVENT_CLICK_RATE_BTN);
 }
 

@@ -303,3 +303,17 @@ TEST_F(Economy, PropCountersAreStoredAndAnnounced) {
     EXPECT_EQ(s->getLastFreeRevivalRefillDay(), 200);
     EXPECT_EQ(s->getLastPlayRewardAdTime(), T0 + 5);
 }
+
+TEST_F(Economy, RewardsReachTheDiskWithTheirGold) {
+    // Only gold changes flush the store; what comes with a reward is written before its gold, so
+    // a process killed right after keeps both (no second rating reward, no lost sale props).
+    BattleStatusManager* s = state();
+    s->clickRate();
+    std::string onDisk = readFile("UserDefault.json");
+    EXPECT_NE(onDisk.find("\"HAS_CLICK_RATE\":true"), std::string::npos) << onDisk;
+    s->buyFlashSale7800();
+    onDisk = readFile("UserDefault.json");
+    EXPECT_NE(onDisk.find("\"FLASH_SALE_END_TIME\":" + std::to_string(T0)), std::string::npos) << onDisk;
+    EXPECT_NE(onDisk.find("\"PROPS_ROLLBACK_COUNTER\":21"), std::string::npos) << onDisk;
+    EXPECT_NE(onDisk.find("\"GOLD\":7820"), std::string::npos) << onDisk;
+}
