@@ -7,6 +7,7 @@
 
 #include "engine/actions/ActionEase.h"
 #include "engine/actions/Actions.h"
+#include "engine/armature/ArmatureFactory.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/render/Label.h"
 #include "engine/render/Sprite.h"
@@ -279,8 +280,13 @@ void ZafBox::explode(engine::Node* sprite, const char* armature) {
 }
 
 void ZafBox::playOnce(const char* armature, const engine::Vec2& at) {
-    (void)armature;
-    (void)at;
+    engine::ArmatureDisplay* display = engine::ArmatureFactory::getInstance()->buildArmatureDisplay(armature);
+    if (!display) return;
+    display->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
+    display->setPosition(at);
+    addChild(display);
+    display->addCompleteListener([display](const std::string&) { display->removeFromParent(); });
+    display->getAnimation()->play(armature, 1);
 }
 
 void ZafBox::boxExplode() { explode(boxSprite, "chuizi_hezi_gx_03"); }

@@ -2,6 +2,7 @@
 
 #include <climits>
 
+#include "engine/armature/ArmatureFactory.h"
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/EventListener.h"
@@ -215,4 +216,48 @@ void BattleStatusManager::setMaxSpeed(bool on) {
 
 void BattleStatusManager::NotDoubleCounterAddOne() { notDoubleCounter = stateutil::saturatingAdd(notDoubleCounter, 1); }
 
-void BattleStatusManager::preloadArmatures() {}
+void BattleStatusManager::preloadArmatures() {
+    static constexpr const char* SKELETONS[] = {
+        "battle/anim/fuhuo_anniu_tx_ske.json",
+        "common/anim/xinshoujiangli_feijinbi_ske.json",
+        "battle/anim/shoujinbi_tx_ske.json",
+        "common/res/jinbi_tanchuang_anniu_tx_ske.json",
+        "common/res/gotit_dh_ske.json",
+        "battle/anim/xiaobaoxiang_dh_ske.json",
+        "battle/anim/baoxiang_hezi_dh_01_ske.json",
+        "battle/anim/baoxiang_jiangli_dh_02_ske.json",
+        "battle/anim/jiasu_tsdh_2ji_ske.json",
+        "battle/anim/jiasu_tsdh_3ji_ske.json",
+        "common/anim/hong_anniu_tx_01_ske.json",
+        "common/anim/lan_anniu_tx_01_ske.json",
+        "main/anim/play_anniu_tx_01_ske.json",
+        "battle/anim/3jiasu_tishi_tx_01_ske.json",
+        "shop/anim/shangdian_guanggao_dh_01_ske.json",
+        "shop/anim/shangdian_jinbikuang_tx_01_ske.json",
+        "shop/anim/shangdian_yanchangxian_dh_01_ske.json",
+        "battle/anim/jiaqiu_tx_all_02_ske.json",
+        "battle/anim/chuizi_all_gx_01_ske.json",
+        "battle/anim/chuizi_hezi_gx_01_ske.json",
+        "battle/anim/chuizi_hezi_gx_02_ske.json",
+        "battle/anim/chuizi_hezi_gx_03_ske.json",
+        "lottery/anim/zhuanpan_xuanzhong_tx_01_ske.json",
+        "lottery/anim/zhuanpan_dengguang_dh_01_ske.json",
+        "lottery/anim/zhuanpan_baoguang_dh_01_ske.json",
+        "battle/anim/houtui_tx_01_ske.json",
+        "battle/anim/gongneng_anniu_tx_all_ske.json",
+        "battle/anim/zhandou_liuguang_tx_ske.json",
+        "battle/anim/zhuanpan_jiangli_dh_01_ske.json",
+        "lottery/anim/zhuanpan_tishi_tx_01_ske.json",
+        "battle/anim/zhiyin_dh_01_ske.json",
+        "revival/anim/jiesuan_shuzhi_feitx_01_ske.json",
+        "revival/anim/jiesuan_choujiang_tx_02_ske.json",
+        "revival/anim/jiesuan_choujiang_tx_01_ske.json",
+    };
+    auto* factory = engine::ArmatureFactory::getInstance();
+    for (const char* skeleton : SKELETONS) {
+        std::string atlas = skeleton;
+        atlas.replace(atlas.size() - std::string_view("_ske.json").size(), std::string::npos, "_tex.json");
+        factory->loadSkeletonData(skeleton);
+        factory->loadTextureAtlasData(atlas);
+    }
+}

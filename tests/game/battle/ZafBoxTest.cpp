@@ -4,7 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/actions/ActionManager.h"
+#include "engine/armature/ArmatureFactory.h"
+#include "engine/platform/FileUtils.h"
 #include "engine/core/Director.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/render/Label.h"
@@ -228,4 +232,58 @@ TEST_F(Cell, HammerExplodeOnlyBreaksNumberedBoxes) {
     box->showTreasure(0, 0, 3);
     box->hammerExplode();
     EXPECT_EQ(box->getType(), ZafBox::TYPE_TREASURE);
+}
+
+namespace {
+
+// Cells with the break and hammer armatures loaded.
+class CellEffects : public Cell {
+protected:
+    void SetUp() override {
+        Cell::SetUp();
+        auto& files = engine::FileUtils::getInstance();
+        files.setResourceRoot(std::string(TIVOK_FIXTURES_DIR) + "/state_anim");
+        files.addSearchPath("res");
+        auto* factory = engine::ArmatureFactory::getInstance();
+        for (const char* n : {"chuizi_hezi_gx_01", "chuizi_hezi_gx_02", "chuizi_hezi_gx_03"}) {
+            factory->loadSkeletonData(std::string("battle/anim/") + n + "_ske.json");
+            factory->loadTextureAtlasData(std::string("battle/anim/") + n + "_tex.json");
+        }
+    }
+    void TearDown() override {
+        engine::ArmatureFactory::destroyInstance();
+        Cell::TearDown();
+    }
+    // The armature the cell plays, if one is running.
+    std::string runningArmature() const {
+        for (engine::Node* child : box->getChildren()) {
+            if (auto* a = dynamic_cast<engine::ArmatureDisplay*>(child)) return a->getArmatureName();
+        }
+        return "";
+    }
+};
+
+}  // namespace
+
+TEST_F(CellEffects, BreaksAndHammerPlayTheirArmatureOnce) {
+    struct Case {
+        const char* name;
+        int number;
+        std::function<void(ZafBox*)> act;
+        const char* armature;
+    } cases[] = {
+        {"last hit", 1, [](ZafBox* b) { b->hitBox(); }, "chuizi_hezi_gx_03"},
+        {"hammer explode", 5, [](ZafBox* b) { b->hammerExplode(); }, "chuizi_hezi_gx_02"},
+        {"hammer blow", 9, [](ZafBox* b) { b->hammer(); }, "chuizi_hezi_gx_01"},
+    };
+    for (const auto& c : cases) {
+        placeBox(c.number, 10);
+        c.act(box);
+        EXPECT_EQ(runningArmature(), c.armature) << c.name;
+        runFrames(60);
+        EXPECT_EQ(runningArmature(), "") << c.name;  // removed itself when it completed
+    }
+    placeBox(1, 10);
+    box->hammer();  // a box of 1 shows no hammer at all
+    EXPECT_EQ(runningArmature(), "");
 }

@@ -7,6 +7,7 @@
 #include "engine/platform/UserDefault.h"
 #include "game/battle/ZafBox.h"
 #include "game/state/PlayerKeys.h"
+#include "engine/armature/ArmatureFactory.h"
 #include "engine/core/EventDispatcher.h"
 #include "support/state/PlayerStateFixture.h"
 
@@ -183,4 +184,17 @@ TEST_F(PlayerStateLaunch, RestoreRequestedDuringConstructionGetsTheSameObject) {
     BattleStatusManager* s = state();
     EXPECT_EQ(seen, s);
     engine::Director::getInstance()->getEventDispatcher()->removeEventListener(l);
+}
+
+TEST_F(PlayerStateLaunch, PreloadsTheSkeletalAnimations) {
+    engine::ArmatureFactory::destroyInstance();
+    useResources("state_anim");  // holds three of the preloaded files; the others are missing
+    state();
+    auto* factory = engine::ArmatureFactory::getInstance();
+    EXPECT_EQ(factory->getAllSkeletonData().size(), 3u);
+    EXPECT_EQ(factory->getAllTextureAtlasData().size(), 3u);
+    for (const char* name : {"chuizi_hezi_gx_01", "chuizi_hezi_gx_02", "chuizi_hezi_gx_03"}) {
+        EXPECT_TRUE(factory->hasArmature(name)) << name;
+    }
+    engine::ArmatureFactory::destroyInstance();
 }
