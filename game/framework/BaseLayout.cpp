@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/actions/Actions.h"
+#include "engine/armature/ArmatureFactory.h"
 #include "engine/core/Director.h"
 #include "engine/core/RefPtr.h"
 #include "engine/core/Scheduler.h"
@@ -18,6 +19,7 @@
 namespace {
 const char* const GOLD_ANIM_LAYOUT = "common/get_gold.csb";
 const char* const GOLD_ANIM_NAME = "gold";
+const char* const COINS_ARMATURE = "xinshoujiangli_feijinbi";
 }  // namespace
 
 bool BaseLayout::init() {
@@ -104,5 +106,15 @@ void BaseLayout::playGoldAnim(int delta, engine::ui::Text* goldLabel) {
         if (label) label->setString(std::to_string(BattleStatusManager::getInstance()->getGold()));
         keptTimeline->play(GOLD_ANIM_NAME, false);
     };
-    coinsLanded();
+    engine::ArmatureDisplay* coins = engine::ArmatureFactory::getInstance()->buildArmatureDisplay(COINS_ARMATURE);
+    if (coins == nullptr) {
+        // Without the flying coins (their files not loaded) the gold still lands, at once.
+        coinsLanded();
+        return;
+    }
+    coins->setAnchorPoint(engine::Vec2::ANCHOR_TOP_LEFT);
+    coins->setPosition(0.0f, node->getContentSize().height);
+    node->addChild(coins, -1);
+    coins->addCompleteListener([coinsLanded](const std::string&) { coinsLanded(); });
+    coins->getAnimation()->play(COINS_ARMATURE, 1);
 }

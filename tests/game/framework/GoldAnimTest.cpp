@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "FrameworkFixture.h"
+#include "engine/armature/ArmatureFactory.h"
 #include "engine/ui/Text.h"
 
 namespace {
@@ -14,6 +15,10 @@ protected:
         view = TestLayout::make("A");
         base->pushView(view);
         runFrames(1);
+    }
+    void TearDown() override {
+        engine::ArmatureFactory::destroyInstance();
+        FrameworkFixture::TearDown();
     }
     engine::Node* anim() const { return view->getChildByTag(BaseLayout::TAG_GOLD_ANIM); }
     TestLayout* view = nullptr;
@@ -40,6 +45,25 @@ TEST_F(GoldAnimTest, RunsAtTheNextTickAndRemovesItselfAtTheEnd) {
     runFrames(90);
     EXPECT_EQ(anim(), nullptr);
     EXPECT_EQ(label->getString(), std::to_string(state()->getGold()));
+}
+
+TEST_F(GoldAnimTest, GoldLandsWhenTheFlyingCoinsHaveFinished) {
+    // Half a second of coins, then the 0.5 s "gold" timeline of the fixture layout.
+    ASSERT_NE(engine::ArmatureFactory::getInstance()->loadSkeletonData(
+                  "common/anim/xinshoujiangli_feijinbi_ske.json"),
+              nullptr);
+    state()->addGold(7, false);
+    engine::ui::Text* label = engine::ui::Text::create("0", "lang/tivok_01.ttf", 30);
+    view->addChild(label);
+    view->showGoldAnim(7, label);
+    runFrames(20);
+    ASSERT_NE(anim(), nullptr);
+    EXPECT_EQ(label->getString(), "0") << "the coins are still flying";
+    runFrames(15);
+    EXPECT_EQ(label->getString(), std::to_string(state()->getGold()));
+    EXPECT_NE(anim(), nullptr);
+    runFrames(40);
+    EXPECT_EQ(anim(), nullptr);
 }
 
 TEST_F(GoldAnimTest, KeepsTheLayoutAndLabelAliveUntilItHasRun) {
