@@ -17,18 +17,13 @@ namespace {
 
 constexpr double FRAME_SECONDS = 1.0 / 60.0;
 
-// Headless: the canvas of the design size; frames are drawn only when someone will see them.
+// Headless: the canvas of the design size; a frame is drawn only when a screenshot is asked
+// for (a software frame costs milliseconds, and most runs show nobody anything).
 class HeadlessDisplay : public Display {
 public:
-    explicit HeadlessDisplay(bool renders) : _renders(renders) {}
-    ~HeadlessDisplay() override {
-        if (auto* d = engine::Director::peekInstance(); d && d->getRenderer() == &_renderer) d->setRenderer(nullptr);
-    }
-
     void attach() override {
         auto* director = engine::Director::getInstance();
         director->setOpenGLView(engine::GLView::createWithFrameSize("tivokcpp", engine::Size(750, 1334)));
-        if (_renders) director->setRenderer(&_renderer);
     }
 
     bool saveScreenshot(const std::string& path) override {
@@ -43,7 +38,6 @@ public:
     }
 
 private:
-    bool _renders;
     engine::SoftwareRenderer _renderer;
 };
 
@@ -154,7 +148,7 @@ private:
 
 }  // namespace
 
-std::unique_ptr<Display> createHeadlessDisplay(bool renders) { return std::make_unique<HeadlessDisplay>(renders); }
+std::unique_ptr<Display> createHeadlessDisplay() { return std::make_unique<HeadlessDisplay>(); }
 
 std::unique_ptr<Display> createWindowDisplay() {
     auto display = std::make_unique<WindowDisplay>();

@@ -21,9 +21,8 @@ public:
     virtual void runWindowLoop(InputFeeder& feeder) {}
 };
 
-// `renders`: draw each frame offscreen (for screenshots); otherwise frames are not drawn
-// unless a screenshot is asked for.
-std::unique_ptr<Display> createHeadlessDisplay(bool renders);
+// Frames are drawn offscreen only when a screenshot is asked for.
+std::unique_ptr<Display> createHeadlessDisplay();
 // Null when no window can be opened.
 std::unique_ptr<Display> createWindowDisplay();
 

@@ -190,8 +190,7 @@ int runSession(Options o) {
 #ifdef TIVOK_HAS_DESKTOP_HOST
     installDesktopHost(o);
 #endif
-    std::unique_ptr<Display> display = o.headless ? createHeadlessDisplay(!o.screenshotPath.empty() || !o.scriptPath.empty())
-                                                  : createWindowDisplay();
+    std::unique_ptr<Display> display = o.headless ? createHeadlessDisplay() : createWindowDisplay();
     if (!display) {
         std::fprintf(stderr, "tivok: no window could be opened; try --headless\n");
         return 1;

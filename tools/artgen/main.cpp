@@ -70,6 +70,19 @@ bool ensureParent(const fs::path& file) {
     return !ec;
 }
 
+// A nine-slice picture carries its caps beside it ("x.png" -> "x.slice.json"), where the
+// engine's nine-slice sprite reads them.
+bool writeSliceSidecar(const artgen::Recipe& recipe, const fs::path& png) {
+    if (!recipe.nineSlice.any()) return true;
+    fs::path sidecar = png;
+    sidecar.replace_extension(".slice.json");
+    std::ofstream out(sidecar, std::ios::binary);
+    const artgen::Insets& in = recipe.nineSlice;
+    out << "{\"left\":" << in.left << ",\"top\":" << in.top << ",\"right\":" << in.right << ",\"bottom\":"
+        << in.bottom << "}\n";
+    return static_cast<bool>(out);
+}
+
 bool drawAll(const artgen::RecipeBook& book, const fs::path& root) {
     std::set<std::string> seen;
     for (const artgen::Recipe& recipe : book.all()) {
@@ -81,7 +94,7 @@ bool drawAll(const artgen::RecipeBook& book, const fs::path& root) {
         if (!ensureParent(file)) return false;
         artgen::Canvas canvas(recipe.width, recipe.height);
         recipe.draw(canvas);
-        if (!canvas.writePng(file.string())) {
+        if (!canvas.writePng(file.string()) || !writeSliceSidecar(recipe, file)) {
             std::fprintf(stderr, "artgen: cannot write %s\n", file.c_str());
             return false;
         }
