@@ -27,7 +27,8 @@ bool Scene::init() {
 }
 
 bool Scene::initWithPhysics() {
-    if (!init()) return false;
+    // Not the virtual init(): a subclass's init may itself be what calls this.
+    if (!Scene::init()) return false;
     _physicsWorld = new PhysicsWorld(this);
     return true;
 }
