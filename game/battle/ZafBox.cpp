@@ -8,6 +8,7 @@
 #include "engine/actions/ActionEase.h"
 #include "engine/actions/Actions.h"
 #include "engine/armature/ArmatureFactory.h"
+#include "engine/particles/ParticleSystem.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/render/Label.h"
 #include "engine/render/Sprite.h"
@@ -298,7 +299,16 @@ void ZafBox::hammerExplode() {
     explode(boxSprite, "chuizi_hezi_gx_02");
 }
 
-void ZafBox::showParticleAnim() {}
+void ZafBox::showParticleAnim() {
+    // On the board panel, so the burst stays where the cell was while the board scrolls on.
+    engine::Node* parent = getParent();
+    if (!parent) return;
+    engine::ParticleSystem* burst = engine::ParticleSystem::create("battle/anim/hezi_bao_dh_01.plist");
+    burst->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
+    burst->setPosition(getPosition() + CENTRE);
+    burst->setAutoRemoveOnFinish(true);
+    parent->addChild(burst);
+}
 
 void ZafBox::hammer() {
     const int damage = score / 2;

@@ -8,6 +8,7 @@
 
 #include "engine/actions/ActionManager.h"
 #include "engine/armature/ArmatureFactory.h"
+#include "engine/particles/ParticleSystem.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/core/Director.h"
 #include "engine/physics/PhysicsBody.h"
@@ -222,6 +223,18 @@ TEST_F(Cell, HammerHalvesAfterItsDelayAndNeverBreaks) {
         runFrames(120);
         EXPECT_EQ(board->getChildrenCount(), childrenBefore);
     }
+}
+
+TEST_F(Cell, BreakBurstStaysOnTheBoardWhereTheCellWas) {
+    placeBox(1, 10);
+    const size_t before = board->getChildrenCount();
+    box->hitBox();
+    ASSERT_EQ(board->getChildrenCount(), before + 1);
+    auto* burst = dynamic_cast<engine::ParticleSystem*>(board->getChildren().back());
+    ASSERT_NE(burst, nullptr);
+    EXPECT_EQ(burst->getFilePath().find("hezi_bao_dh_01.plist") != std::string::npos, true);
+    EXPECT_EQ(burst->getPosition(), box->getPosition() + engine::Vec2(46, 47));
+    EXPECT_TRUE(burst->isAutoRemoveOnFinish());
 }
 
 TEST_F(Cell, HammerExplodeOnlyBreaksNumberedBoxes) {
