@@ -33,7 +33,7 @@ BaseScene::~BaseScene() {
 }
 
 bool BaseScene::init() {
-    if (!Scene::init() || getPhysicsWorld() == nullptr) return false;
+    if (!initWithPhysics()) return false;
     initToast();
     initListeners();
     return true;

@@ -18,15 +18,7 @@ class Label;
 class Scale9Sprite;
 }  // namespace engine
 
-// Makes the scene's physics world while the scene is being constructed. The engine's
-// initWithPhysics() runs init() through the virtual table, which from a scene subclass would
-// re-enter the subclass's own init; during this constructor the call can only reach Scene::init.
-class PhysicsSceneBase : public engine::Scene {
-protected:
-    PhysicsSceneBase() { initWithPhysics(); }
-};
-
-class BaseScene : public PhysicsSceneBase {
+class BaseScene : public engine::Scene {
 public:
     static constexpr const char* EVENT_SHOW_TOAST = "EVENT_SHOW_TOAST";
     static constexpr const char* EVENT_APP_DID_ENTER_BACKGROUND = "APP_DID_ENTER_BACKGROUND";
