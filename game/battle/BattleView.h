@@ -272,8 +272,8 @@ public:
     engine::ui::Widget* getImageFlashSale() const { return imageFlashSale; }
     engine::ui::Text* getTextCountdown() const { return textCountdown; }
     engine::ui::Text* getTextTips() const { return textTips; }
-    engine::Node* getImageRollback() const { return propRollback.icon; }
-    engine::Node* getImageReflection() const { return propReflection.icon; }
+    engine::ui::ImageView* getImageRollback() const { return propRollback.icon; }
+    engine::ui::ImageView* getImageReflection() const { return propReflection.icon; }
     engine::Node* getImageRollbackFly() const { return imageRollbackFly; }
     engine::Node* getImageReflectionFly() const { return imageReflectionFly; }
 
@@ -308,6 +308,9 @@ private:
     void placeLineDots(const engine::Vec2& touchPoint);
     void forEachCell(const std::function<void(ZafBox*)>& fn) const;
     bool boardHasStandingBox() const;
+    void recordHitStep(Ball* ball, ZafBox* box, const engine::Vec2& velocity);
+    void afterCellHit(Ball* ball, ZafBox* box);
+    void saveRevivedBoard();
     Ball* ballOf(engine::PhysicsContact& contact, ZafBox** box);
     engine::ArmatureDisplay* buildArmature(engine::Node* parent, const char* name, const engine::Vec2& anchor,
                                     const engine::Vec2& position, int z = 0);
@@ -366,6 +369,8 @@ private:
     engine::ArmatureDisplay* rollbackGlowAnim = nullptr;
     engine::ArmatureDisplay* reflectionGlowAnim = nullptr;
     engine::ArmatureDisplay* hammerAnim = nullptr;
+    bool hammerExploded = false;
+    bool hammerAnimDone = false;
 
     // Widgets of the layout
     engine::Node* panelContent = nullptr;
