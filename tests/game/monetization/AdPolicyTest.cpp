@@ -6,6 +6,7 @@
 #include "engine/platform/Clock.h"
 #include "engine/platform/UserDefault.h"
 #include "support/state/PlayerStateFixture.h"
+#include "support/state/SavedBattleText.h"
 
 using namespace testsupport;
 
@@ -29,13 +30,7 @@ protected:
             7
         ])";
     }
-    void atBattle(int id) {
-        std::string board = "[";
-        for (int i = 0; i < 8; ++i) board += std::string(i ? "," : "") + "[{},{},{},{},{},{},{}]";
-        ASSERT_TRUE(state()->parseBattleStatus("{\"id\":" + std::to_string(id) +
-                                               ",\"ballX\":1,\"rowIndex\":30,\"totalBalls\":1,\"boxRowArray\":" +
-                                               board + "]}"));
-    }
+    void atBattle(int id) { ASSERT_TRUE(state()->parseBattleStatus(battleAtText(30, false, id))); }
 };
 
 }  // namespace

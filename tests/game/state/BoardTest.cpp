@@ -8,6 +8,7 @@
 #include "game/battle/ZafBox.h"
 #include "game/state/PlayerKeys.h"
 #include "support/state/PlayerStateFixture.h"
+#include "support/state/SavedBattleText.h"
 #include "support/state/ScriptedDraw.h"
 
 using namespace testsupport;
@@ -16,22 +17,10 @@ namespace {
 
 class Board : public PlayerStateFixture {
 protected:
-    static std::string emptyBoard() {
-        std::string board = "[";
-        for (int i = 0; i < 8; ++i) {
-            board += i ? ",[" : "[";
-            for (int c = 0; c < 7; ++c) board += c ? ",{}" : "{}";
-            board += "]";
-        }
-        return board + "]";
-    }
     // An empty board at a row.
     BattleStatusManager* emptyBoardAt(int row, int balls, bool dead = false, int revived = 0) {
         BattleStatusManager* s = state();
-        EXPECT_TRUE(s->parseBattleStatus(std::string("{\"isDeath\":") + (dead ? "true" : "false") +
-                                         ",\"revived\":" + std::to_string(revived) + ",\"ballX\":375,\"rowIndex\":" +
-                                         std::to_string(row) + ",\"totalBalls\":" + std::to_string(balls) +
-                                         ",\"boxRowArray\":" + emptyBoard() + "}"));
+        EXPECT_TRUE(s->parseBattleStatus(battleAtText(row, dead, -1, balls, revived)));
         return s;
     }
     ZafBox* deathCell(BattleStatusManager* s, int column) {

@@ -7,6 +7,7 @@
 #include "engine/platform/UserDefault.h"
 #include "game/state/PlayerKeys.h"
 #include "support/state/PlayerStateFixture.h"
+#include "support/state/SavedBattleText.h"
 
 using namespace testsupport;
 
@@ -14,12 +15,7 @@ namespace {
 
 engine::UserDefault& kv() { return engine::UserDefault::getInstance(); }
 
-std::string battleAt(int row, bool dead = false, int id = 3) {
-    std::string board = "[";
-    for (int i = 0; i < 8; ++i) board += std::string(i ? "," : "") + "[{},{},{},{},{},{},{}]";
-    return "{\"id\":" + std::to_string(id) + ",\"isDeath\":" + (dead ? "true" : "false") +
-           ",\"ballX\":375,\"rowIndex\":" + std::to_string(row) + ",\"totalBalls\":10,\"boxRowArray\":" + board + "]}";
-}
+std::string battleAt(int row, bool dead = false, int id = 3) { return battleAtText(row, dead, id); }
 
 class Economy : public PlayerStateFixture {};
 

@@ -4,6 +4,7 @@
 
 #include "game/battle/ZafBox.h"
 #include "support/state/PlayerStateFixture.h"
+#include "support/state/SavedBattleText.h"
 
 using namespace testsupport;
 
@@ -47,17 +48,13 @@ TEST_F(Report, CallersKeysWin) {
 
 TEST_F(Report, RowMilestones) {
     BattleStatusManager* s = state();
-    std::string board = "[";
-    for (int i = 0; i < 8; ++i) board += std::string(i ? "," : "") + "[{},{},{},{},{},{},{}]";
-    board += "]";
     struct Case {
         int row;
         bool milestone;
     } cases[] = {{50, true},   {100, true},   {300, true},   {350, false}, {400, true},   {1000, true},
                  {1100, false}, {1500, false}, {2000, true}, {10000, true}, {49, false}, {0, false}};
     for (const auto& c : cases) {
-        ASSERT_TRUE(s->parseBattleStatus("{\"ballX\":1,\"rowIndex\":" + std::to_string(c.row) +
-                                         ",\"totalBalls\":1,\"boxRowArray\":" + board + "}"));
+        ASSERT_TRUE(s->parseBattleStatus(battleAtText(c.row)));
         host.clearRecords();
         s->reportUserLevel();
         const std::string name = "EVENT_USE_LEVEL_ARRIVE_" + std::to_string(c.row);

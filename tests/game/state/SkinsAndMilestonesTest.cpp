@@ -5,19 +5,13 @@
 #include "engine/platform/UserDefault.h"
 #include "game/state/PlayerKeys.h"
 #include "support/state/PlayerStateFixture.h"
+#include "support/state/SavedBattleText.h"
 
 using namespace testsupport;
 
 namespace {
 
 class Skins : public PlayerStateFixture {};
-
-std::string battleAt(int row, bool dead = false) {
-    std::string board = "[";
-    for (int i = 0; i < 8; ++i) board += std::string(i ? "," : "") + "[{},{},{},{},{},{},{}]";
-    return std::string("{\"isDeath\":") + (dead ? "true" : "false") + ",\"ballX\":375,\"rowIndex\":" +
-           std::to_string(row) + ",\"totalBalls\":10,\"boxRowArray\":" + board + "]}";
-}
 
 }  // namespace
 
@@ -107,7 +101,7 @@ TEST_F(Skins, MilestoneWalkAdvancesOneEntryPerCall) {
     };
     for (const auto& c : cases) {
         engine::UserDefault::getInstance().setIntegerForKey(PlayerKeys::START_LEVEL, c.startLevel);
-        writeFile("game.json", battleAt(c.row));
+        writeFile("game.json", battleAtText(c.row));
         BattleStatusManager* s = state();
         // Construction has already advanced once from 0.
         std::vector<int> seen{s->getNextStartLevelIndex()};
