@@ -45,7 +45,8 @@ void installQuietHost() {
         if (key == "EMPTY_MOLECULE_6") return engine::HostValue(100);
         return engine::HostValue(0);
     });
-    r.registerStatic(remote, "getBoolean", "(Ljava/lang/String;)Z", [](const auto&) { return engine::HostValue(false); });
+    r.registerStatic(remote, "getBoolean", "(Ljava/lang/String;)Z",
+                     [](const auto&) { return engine::HostValue(false); });
     r.registerStatic("com/zaf/ball/ad/AdPlayer", "isRewardAdLoaded", "(Ljava/lang/String;)Z",
                      [](const auto&) { return engine::HostValue(true); });
     r.registerStatic("com/zaf/ball/ad/AdPlayer", "loadRewardedVideoAd", "(Ljava/lang/String;)V",
@@ -58,7 +59,10 @@ struct World {
     std::string dir;
     World() {
         const char* base = std::getenv("TIVOK_BENCH_DIR");
-        dir = ((base ? std::filesystem::path(base) : std::filesystem::temp_directory_path()) / "tivok-bench-state").string() + "/";
+        dir = ((base ? std::filesystem::path(base) : std::filesystem::temp_directory_path()) /
+               "tivok-bench-state")
+                  .string() +
+              "/";
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
         engine::Director::destroyInstance();
@@ -121,7 +125,6 @@ void BM_BuildPlayerStateFromFiles(benchmark::State& state) {
 }
 
 }  // namespace
-
 
 // The two halves of a turn end, to tell the rules from the file system.
 namespace {

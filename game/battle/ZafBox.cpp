@@ -30,7 +30,9 @@ constexpr uint8_t HALO_OPACITY = 230;
 constexpr float SPIN_SECONDS = 2.7f;
 const engine::Vec2 CENTRE(46.0f, 47.0f);
 
-int clampToInt(int64_t v) { return static_cast<int>(std::clamp<int64_t>(v, INT_MIN, INT_MAX)); }
+int clampToInt(int64_t v) {
+    return static_cast<int>(std::clamp<int64_t>(v, INT_MIN, INT_MAX));
+}
 
 uint8_t channel(float fraction) {
     return static_cast<uint8_t>(std::clamp(fraction * 255.0f, 0.0f, 255.0f));
@@ -48,7 +50,9 @@ engine::Sprite* makeSprite(engine::Node* parent, const char* file, bool sized) {
 
 }  // namespace
 
-ZafBox* ZafBox::create() { return engine::createAutoreleased<ZafBox>(); }
+ZafBox* ZafBox::create() {
+    return engine::createAutoreleased<ZafBox>();
+}
 
 bool ZafBox::init() {
     setContentSize(engine::Size(WIDTH, HEIGHT));
@@ -63,7 +67,8 @@ bool ZafBox::init() {
     treasureSprite = makeSprite(this, "battle/res/baoxiang_01.png", true);
     treasureSprite->setCascadeOpacityEnabled(true);
 
-    body = engine::PhysicsBody::createBox(engine::Size(WIDTH, HEIGHT), engine::PhysicsMaterial(1.0f, 1.0f, 0.0f));
+    body = engine::PhysicsBody::createBox(engine::Size(WIDTH, HEIGHT),
+                                          engine::PhysicsMaterial(1.0f, 1.0f, 0.0f));
     body->setDynamic(false);
     body->setGravityEnable(false);
     body->setCategoryBitmask(3);
@@ -84,11 +89,17 @@ bool ZafBox::init() {
     return true;
 }
 
-void ZafBox::setBodyEnabled(bool enabled) { body->setEnabled(enabled); }
+void ZafBox::setBodyEnabled(bool enabled) {
+    body->setEnabled(enabled);
+}
 
-bool ZafBox::isBodyEnabled() const { return body->isEnabled(); }
+bool ZafBox::isBodyEnabled() const {
+    return body->isEnabled();
+}
 
-const std::string& ZafBox::getScoreText() const { return scoreLabel->getString(); }
+const std::string& ZafBox::getScoreText() const {
+    return scoreLabel->getString();
+}
 
 void ZafBox::initColorArray() {
     const int64_t a = thresholds[0];
@@ -96,7 +107,9 @@ void ZafBox::initColorArray() {
     for (int k = 11; k <= 15; ++k) thresholds[k] = clampToInt(a + a * (k - 10) / 5);
 }
 
-void ZafBox::resetColorArray() { std::fill(thresholds.begin() + 1, thresholds.end(), 0); }
+void ZafBox::resetColorArray() {
+    std::fill(thresholds.begin() + 1, thresholds.end(), 0);
+}
 
 int ZafBox::getColorIndex(int number) const {
     for (int k = 15; k >= 2; --k) {
@@ -224,7 +237,8 @@ void ZafBox::update() {
     if (old >= 2) {
         engine::Node* halo = type == TYPE_BOX ? boxHalo : type == TYPE_TREASURE ? treasureHalo : nullptr;
         if (halo) {
-            halo->setContentSize(engine::Size(WIDTH + (6 - old) * HALO_GROWTH_X, HEIGHT + (6 - old) * HALO_GROWTH_Y));
+            halo->setContentSize(
+                engine::Size(WIDTH + (6 - old) * HALO_GROWTH_X, HEIGHT + (6 - old) * HALO_GROWTH_Y));
         }
     } else if (old == 1) {
         boxHalo->setVisible(false);
@@ -236,8 +250,10 @@ void ZafBox::updateScore(int number) {
     score = number;
     updateScoreText();
     if (number == 0) {
-        if (type == TYPE_BOX) boxExplode();
-        else if (type == TYPE_TREASURE) treasureExplode();
+        if (type == TYPE_BOX)
+            boxExplode();
+        else if (type == TYPE_TREASURE)
+            treasureExplode();
         return;
     }
     if (type == TYPE_BOX) {
@@ -256,11 +272,15 @@ void ZafBox::updateScore(int number) {
 
 void ZafBox::hitBox() {
     updateScore(score > INT_MIN ? score - 1 : score);
-    if (score > 0) AudioManager::getInstance()->playHitBox();
-    else AudioManager::getInstance()->playBreakBox();
+    if (score > 0)
+        AudioManager::getInstance()->playHitBox();
+    else
+        AudioManager::getInstance()->playBreakBox();
 }
 
-void ZafBox::hitTreasure() { hitBox(); }
+void ZafBox::hitTreasure() {
+    hitBox();
+}
 
 void ZafBox::hitNewBall() {
     type = TYPE_EMPTY;
@@ -290,9 +310,13 @@ void ZafBox::playOnce(const char* armature, const engine::Vec2& at) {
     display->getAnimation()->play(armature, 1);
 }
 
-void ZafBox::boxExplode() { explode(boxSprite, "chuizi_hezi_gx_03"); }
+void ZafBox::boxExplode() {
+    explode(boxSprite, "chuizi_hezi_gx_03");
+}
 
-void ZafBox::treasureExplode() { explode(treasureSprite, "chuizi_hezi_gx_03"); }
+void ZafBox::treasureExplode() {
+    explode(treasureSprite, "chuizi_hezi_gx_03");
+}
 
 void ZafBox::hammerExplode() {
     if (type != TYPE_BOX || score <= 0) return;
@@ -314,8 +338,9 @@ void ZafBox::hammer() {
     const int damage = score / 2;
     if (damage < 1) return;
     playOnce("chuizi_hezi_gx_01", engine::Vec2(WIDTH / 2, HEIGHT / 2));
-    runAction(engine::Sequence::create({engine::DelayTime::create(HAMMER_DELAY),
-                                        engine::CallFunc::create([this, damage] { applyHammerDamage(damage); })}));
+    runAction(
+        engine::Sequence::create({engine::DelayTime::create(HAMMER_DELAY),
+                                  engine::CallFunc::create([this, damage] { applyHammerDamage(damage); })}));
 }
 
 void ZafBox::applyHammerDamage(int damage) {
@@ -341,9 +366,11 @@ void ZafBox::showDamageLabel(int damage) {
     label->setOpacity(0);
     parent->addChild(label);
     label->runAction(engine::Sequence::create(
-        {engine::Spawn::create({engine::FadeIn::create(0.32),
-                                engine::EaseSineOut::create(engine::MoveBy::create(0.32, engine::Vec2(0, 23)))}),
+        {engine::Spawn::create(
+             {engine::FadeIn::create(0.32),
+              engine::EaseSineOut::create(engine::MoveBy::create(0.32, engine::Vec2(0, 23)))}),
          engine::MoveBy::create(0.64, engine::Vec2(0, 11)),
-         engine::Spawn::create({engine::FadeOut::create(0.64), engine::MoveBy::create(0.64, engine::Vec2(0, 5))}),
+         engine::Spawn::create(
+             {engine::FadeOut::create(0.64), engine::MoveBy::create(0.64, engine::Vec2(0, 5))}),
          engine::RemoveSelf::create()}));
 }

@@ -18,7 +18,7 @@ class Sprite;
 }  // namespace engine
 
 class ZafBox : public engine::Node {
-public:
+  public:
     static constexpr int TYPE_EMPTY = 0;
     static constexpr int TYPE_BOX = 1;
     static constexpr int TYPE_NEW_BALL = 2;
@@ -82,7 +82,7 @@ public:
     engine::Sprite* getNewBallSprite() const { return newBallSprite; }
     engine::Label* getScoreLabel() const { return scoreLabel; }
 
-private:
+  private:
     struct Rgb {
         float r = 0, g = 0, b = 0;
     };

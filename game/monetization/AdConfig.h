@@ -5,7 +5,7 @@
 #include <utility>
 
 class AdConfig {
-public:
+  public:
     AdConfig(std::string id, bool enabled, int playTime, int playCount)
         : id(std::move(id)), enabled(enabled), playTime(playTime), playCount(playCount) {}
 
@@ -16,7 +16,7 @@ public:
     // Battles after which the placement may show; -1 when not set.
     int getPlayCount() const { return playCount; }
 
-private:
+  private:
     std::string id;
     bool enabled;
     int playTime;

@@ -42,7 +42,9 @@ AdPlayerManager* AdPlayerManager::getInstance() {
     return slot.get();
 }
 
-void AdPlayerManager::destroyInstance() { instanceSlot().reset(); }
+void AdPlayerManager::destroyInstance() {
+    instanceSlot().reset();
+}
 
 AdPlayerManager::~AdPlayerManager() = default;
 
@@ -68,8 +70,9 @@ std::vector<AdConfig> AdPlayerManager::parseAdConfigs(std::string_view text) {
             continue;
         }
         const std::string_view on(enabled->GetString(), enabled->GetStringLength());
-        out.emplace_back(std::string(placement->GetString(), placement->GetStringLength()), on == "true" || on == "TRUE",
-                         timeText(element, "playTime"), timeText(element, "playCount"));
+        out.emplace_back(std::string(placement->GetString(), placement->GetStringLength()),
+                         on == "true" || on == "TRUE", timeText(element, "playTime"),
+                         timeText(element, "playCount"));
     }
     return out;
 }
@@ -102,22 +105,30 @@ void AdPlayerManager::showNativeAd(const std::string& placementId) {
     if (isAdEnabled(placementId)) AdPlayer::getInstance()->showNativeAd(placementId);
 }
 
-void AdPlayerManager::hideNativeAd() { AdPlayer::getInstance()->hideNativeAd(nativePlacement); }
+void AdPlayerManager::hideNativeAd() {
+    AdPlayer::getInstance()->hideNativeAd(nativePlacement);
+}
 
 void AdPlayerManager::showDialogNativeAd(const std::string& placementId) {
     dialogNativePlacement = placementId;
     if (isAdEnabled(placementId)) AdPlayer::getInstance()->showDialogNativeAd(placementId);
 }
 
-void AdPlayerManager::hideDialogNativeAd() { AdPlayer::getInstance()->hideDialogNativeAd(dialogNativePlacement); }
+void AdPlayerManager::hideDialogNativeAd() {
+    AdPlayer::getInstance()->hideDialogNativeAd(dialogNativePlacement);
+}
 
 void AdPlayerManager::hideRevivalDialogNativeAd() {
     AdPlayer::getInstance()->hideRevivalDialogNativeAd(revivalDialogNativePlacement);
 }
 
-void AdPlayerManager::showBannerAd(const std::string& placementId) { bannerPlacement = placementId; }
+void AdPlayerManager::showBannerAd(const std::string& placementId) {
+    bannerPlacement = placementId;
+}
 
-void AdPlayerManager::hideBannerAd() { AdPlayer::getInstance()->hideBannerAd(bannerPlacement); }
+void AdPlayerManager::hideBannerAd() {
+    AdPlayer::getInstance()->hideBannerAd(bannerPlacement);
+}
 
 void AdPlayerManager::loadInterstitialAd(const std::string&) {}
 void AdPlayerManager::loadBattleInterstitialAd() {}
@@ -126,8 +137,8 @@ void AdPlayerManager::showBattleInterstitialAd() {}
 
 void AdPlayerManager::checkLoadInterstitialAd() {
     AdPlayer* host = AdPlayer::getInstance();
-    for (const char* placement :
-         {ID_INTERSTITIAL_AD_MAIN_PAGE_PLAY, ID_INTERSTITIAL_AD_REVIVAL_PAGE, ID_INTERSTITIAL_AD_FOREGROUND}) {
+    for (const char* placement : {ID_INTERSTITIAL_AD_MAIN_PAGE_PLAY, ID_INTERSTITIAL_AD_REVIVAL_PAGE,
+                                  ID_INTERSTITIAL_AD_FOREGROUND}) {
         if (!host->isInterstitialAdLoaded(placement)) host->loadInterstitialAd(placement);
     }
 }
@@ -157,14 +168,14 @@ void AdPlayerManager::showGoldAd(const std::string& placementId) {
 
 void AdPlayerManager::showDoubleAd() {
     showRewarded(ID_REWARD_AD_GIFT_DOUBLE, false);
-    BattleStatusManager::getInstance()->reportBattleStatus(EventReportManager::EVENT_CLICK_GOLD_AD_BTN,
-                                                           {{"addStatus", addStatus(ID_REWARD_AD_GIFT_DOUBLE)}});
+    BattleStatusManager::getInstance()->reportBattleStatus(
+        EventReportManager::EVENT_CLICK_GOLD_AD_BTN, {{"addStatus", addStatus(ID_REWARD_AD_GIFT_DOUBLE)}});
 }
 
 void AdPlayerManager::showLevelGiftAdd() {
     showRewarded(ID_REWARD_AD_GIFT_LEVEL, false);
-    BattleStatusManager::getInstance()->reportBattleStatus(EventReportManager::EVENT_CLICK_GOLD_AD_BTN,
-                                                           {{"addStatus", addStatus(ID_REWARD_AD_GIFT_LEVEL)}});
+    BattleStatusManager::getInstance()->reportBattleStatus(
+        EventReportManager::EVENT_CLICK_GOLD_AD_BTN, {{"addStatus", addStatus(ID_REWARD_AD_GIFT_LEVEL)}});
 }
 
 void AdPlayerManager::showHitTreasureAd(const std::string& placementId) {
@@ -214,8 +225,12 @@ void AdPlayerManager::onInterstitialAdLoaded(const std::string& placementId) {
     postPlacement(EVENT_INTERSTITIAL_AD_LOAD, placementId);
 }
 
-void AdPlayerManager::onAdShowed(const std::string&) { showForegroundInterstitialAd = false; }
+void AdPlayerManager::onAdShowed(const std::string&) {
+    showForegroundInterstitialAd = false;
+}
 
-void AdPlayerManager::onAdClicked(const std::string&) { showForegroundInterstitialAd = false; }
+void AdPlayerManager::onAdClicked(const std::string&) {
+    showForegroundInterstitialAd = false;
+}
 
 void AdPlayerManager::onAdClosed(const std::string&) {}

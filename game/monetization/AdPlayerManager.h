@@ -14,7 +14,7 @@
 #include "game/monetization/AdConfig.h"
 
 class AdPlayerManager {
-public:
+  public:
     static constexpr const char* ID_NATIVE_AD_PAUSE_DIALOG = "NATIVE_AD_PAUSE_DIALOG";
     static constexpr const char* ID_NATIVE_AD_QUIT_DIALOG = "NATIVE_AD_QUIT_DIALOG";
     static constexpr const char* ID_NATIVE_AD_REVIVAL_PAGE = "NATIVE_AD_REVIVAL_PAGE";
@@ -37,7 +37,8 @@ public:
 
     static constexpr const char* EVENT_REWARD_VIDEO_AD_REWARDED = "EVENT_REWARD_VIDEO_AD_REWARDED";
     static constexpr const char* EVENT_INTERSTITIAL_AD_LOAD = "EVENT_INTERSTITIAL_AD_LOAD";
-    static constexpr const char* EVENT_WATCHED_REWARD_AD_COUNTER_UPDATE = "EVENT_WATCHED_REWARD_AD_COUNTER_UPDATE";
+    static constexpr const char* EVENT_WATCHED_REWARD_AD_COUNTER_UPDATE =
+        "EVENT_WATCHED_REWARD_AD_COUNTER_UPDATE";
 
     // Gold paid by a rewarded gold ad.
     static constexpr int GOLD_AD_REWARD = 20;
@@ -101,7 +102,7 @@ public:
     AdPlayerManager& operator=(const AdPlayerManager&) = delete;
     ~AdPlayerManager();
 
-private:
+  private:
     AdPlayerManager() = default;
     void showRewarded(const std::string& placementId, bool goldAd);
     std::string addStatus(const std::string& placementId) const;

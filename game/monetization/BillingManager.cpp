@@ -41,13 +41,19 @@ BillingManager* BillingManager::getInstance() {
     return slot.get();
 }
 
-void BillingManager::destroyInstance() { instanceSlot().reset(); }
+void BillingManager::destroyInstance() {
+    instanceSlot().reset();
+}
 
-BillingManager::BillingManager() : billingHelper(std::make_unique<BillingHelper>()) { loadGrantedOrders(); }
+BillingManager::BillingManager() : billingHelper(std::make_unique<BillingHelper>()) {
+    loadGrantedOrders();
+}
 
 BillingManager::~BillingManager() = default;
 
-void BillingManager::setup() { billingHelper->setup(); }
+void BillingManager::setup() {
+    billingHelper->setup();
+}
 
 void BillingManager::purchase(const std::string& productId, const std::string& viewName) {
     purchaseViewId = viewName;
@@ -69,8 +75,10 @@ bool BillingManager::handlePurchaseResult(const Purchase& purchase, bool report)
         // gold land on disk in the same write.
         if (!purchase.getOrderId().empty()) rememberOrder(purchase.getOrderId());
         BattleStatusManager* state = BattleStatusManager::getInstance();
-        if (product.flashSale) state->buyFlashSale7800();
-        else state->addGold(product.gold, true);
+        if (product.flashSale)
+            state->buyFlashSale7800();
+        else
+            state->addGold(product.gold, true);
         engine::UserDefault::getInstance().flush();
         if (report) reportRechargeResult(product.id, product.cost, purchase.getOrderId(), product.gold);
         return true;
@@ -93,7 +101,9 @@ void BillingManager::reportRechargeResult(const std::string& productId, float co
     state->reportBattleStatus(EventReportManager::EVENT_RECHARGE_FINISH, params);
 }
 
-bool BillingManager::isOrderGranted(const std::string& orderId) const { return grantedOrderIds.count(orderId) > 0; }
+bool BillingManager::isOrderGranted(const std::string& orderId) const {
+    return grantedOrderIds.count(orderId) > 0;
+}
 
 void BillingManager::loadGrantedOrders() {
     const std::string text = engine::UserDefault::getInstance().getStringForKey(KEY_GRANTED_ORDER_IDS, "");

@@ -14,7 +14,7 @@
 class BillingHelper;
 
 class BillingManager {
-public:
+  public:
     static constexpr const char* SKU_GOLD_600 = "com.quarvelo.gold_600";
     static constexpr const char* SKU_GOLD_1200 = "com.quarvelo.gold_1200";
     static constexpr const char* SKU_GOLD_1650 = "com.quarvelo.gold_1650";
@@ -48,7 +48,7 @@ public:
     BillingManager& operator=(const BillingManager&) = delete;
     ~BillingManager();
 
-private:
+  private:
     BillingManager();
     void loadGrantedOrders();
     void rememberOrder(const std::string& orderId);

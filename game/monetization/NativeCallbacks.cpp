@@ -9,17 +9,25 @@
 
 namespace NativeCallbacks {
 
-void onRewardAdReward(const std::string& placementId) { AdPlayerManager::getInstance()->onRewardAdReward(placementId); }
+void onRewardAdReward(const std::string& placementId) {
+    AdPlayerManager::getInstance()->onRewardAdReward(placementId);
+}
 
 void onInterstitialAdLoaded(const std::string& placementId) {
     AdPlayerManager::getInstance()->onInterstitialAdLoaded(placementId);
 }
 
-void onAdShowed(const std::string& placementId) { AdPlayerManager::getInstance()->onAdShowed(placementId); }
+void onAdShowed(const std::string& placementId) {
+    AdPlayerManager::getInstance()->onAdShowed(placementId);
+}
 
-void onAdClosed(const std::string& placementId) { AdPlayerManager::getInstance()->onAdClosed(placementId); }
+void onAdClosed(const std::string& placementId) {
+    AdPlayerManager::getInstance()->onAdClosed(placementId);
+}
 
-void onAdClicked(const std::string& placementId) { AdPlayerManager::getInstance()->onAdClicked(placementId); }
+void onAdClicked(const std::string& placementId) {
+    AdPlayerManager::getInstance()->onAdClicked(placementId);
+}
 
 void onPurchaseResult(int code, const std::string& message, const std::string& purchaseJson) {
     Purchase purchase;
@@ -27,6 +35,8 @@ void onPurchaseResult(int code, const std::string& message, const std::string& p
     BillingManager::getInstance()->onPurchaseResult(code, message, purchase);
 }
 
-bool restoreBattleStatus() { return BattleStatusManager::getInstance()->restoreBattleStatus(); }
+bool restoreBattleStatus() {
+    return BattleStatusManager::getInstance()->restoreBattleStatus();
+}
 
 }  // namespace NativeCallbacks

@@ -5,7 +5,8 @@
 void Purchase::setJsonStr(std::string_view json) {
     rapidjson::Document doc;
     if (!jsontext::parse(json, doc) || !doc.IsObject()) return;
-    if (const auto* v = jsontext::stringMember(doc, "orderId")) orderId.assign(v->GetString(), v->GetStringLength());
+    if (const auto* v = jsontext::stringMember(doc, "orderId"))
+        orderId.assign(v->GetString(), v->GetStringLength());
     if (const auto* v = jsontext::stringMember(doc, "productId")) {
         productId.assign(v->GetString(), v->GetStringLength());
     }

@@ -5,7 +5,7 @@
 #include <string_view>
 
 class Purchase {
-public:
+  public:
     Purchase() = default;
 
     // Fills the record from the purchase's JSON text; a text that is not a JSON object leaves it
@@ -15,7 +15,7 @@ public:
     const std::string& getOrderId() const { return orderId; }
     const std::string& getProductId() const { return productId; }
 
-private:
+  private:
     std::string orderId;
     std::string productId;
 };

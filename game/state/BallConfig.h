@@ -5,9 +5,12 @@
 #include <utility>
 
 class BallConfig {
-public:
+  public:
     BallConfig(std::string id, std::string name, std::string icon, std::string particle, int price)
-        : id(std::move(id)), name(std::move(name)), icon(std::move(icon)), particle(std::move(particle)),
+        : id(std::move(id)),
+          name(std::move(name)),
+          icon(std::move(icon)),
+          particle(std::move(particle)),
           price(price) {}
 
     const std::string& getId() const { return id; }
@@ -17,7 +20,7 @@ public:
     // Gold; 0 means owned from the start.
     int getPrice() const { return price; }
 
-private:
+  private:
     std::string id;
     std::string name;
     std::string icon;

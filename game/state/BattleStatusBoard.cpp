@@ -2,23 +2,28 @@
 
 #include <cmath>
 
+#include "engine/platform/UserDefault.h"
 #include "game/battle/ZafBox.h"
 #include "game/monetization/AdPlayerManager.h"
 #include "game/services/EventReportManager.h"
 #include "game/state/BattleStatusManager.h"
 #include "game/state/PlayerKeys.h"
 #include "game/state/StateUtil.h"
-#include "engine/platform/UserDefault.h"
 
 static_assert(BoardRules::KIND_EMPTY == ZafBox::TYPE_EMPTY && BoardRules::KIND_BOX == ZafBox::TYPE_BOX &&
-              BoardRules::KIND_NEW_BALL == ZafBox::TYPE_NEW_BALL && BoardRules::KIND_TREASURE == ZafBox::TYPE_TREASURE);
+              BoardRules::KIND_NEW_BALL == ZafBox::TYPE_NEW_BALL &&
+              BoardRules::KIND_TREASURE == ZafBox::TYPE_TREASURE);
 static_assert(BoardRules::COLUMNS == BattleStatusManager::COLUMNS);
 
 namespace {
 
-float cellX(int column) { return 17.0f + 104.0f * column; }
+float cellX(int column) {
+    return 17.0f + 104.0f * column;
+}
 // The y at which the row made at row index R stands for its whole life.
-float rowY(int64_t row) { return static_cast<float>(107 * (row - 1) + 791); }
+float rowY(int64_t row) {
+    return static_cast<float>(107 * (row - 1) + 791);
+}
 
 }  // namespace
 
@@ -27,7 +32,9 @@ ZafBox* BattleStatusManager::getBox(int slot, int column) const {
     return boxes[slot][column];
 }
 
-int BattleStatusManager::getDeathRowIndex(int row) const { return stateutil::ringSlot(int64_t{row} + 2); }
+int BattleStatusManager::getDeathRowIndex(int row) const {
+    return stateutil::ringSlot(int64_t{row} + 2);
+}
 
 bool BattleStatusManager::checkDeathRowIndex() {
     const int slot = getDeathRowIndex(rowIndex);
@@ -37,13 +44,16 @@ bool BattleStatusManager::checkDeathRowIndex() {
     }
     if (dead) return true;
     for (ZafBox* box : boxes[slot]) {
-        if (box->getType() == ZafBox::TYPE_NEW_BALL) gainedNewBalls = stateutil::saturatingAdd(gainedNewBalls, 1);
+        if (box->getType() == ZafBox::TYPE_NEW_BALL)
+            gainedNewBalls = stateutil::saturatingAdd(gainedNewBalls, 1);
         box->reset();
     }
     return false;
 }
 
-int BattleStatusManager::getEmptyBoxNum() const { return rules.getEmptyBoxNum(randomDraw); }
+int BattleStatusManager::getEmptyBoxNum() const {
+    return rules.getEmptyBoxNum(randomDraw);
+}
 
 bool BattleStatusManager::isDoubleScore() {
     auto answer = rules.isDoubleScore(rowIndex, bestScore, diethRow, randomDraw);
@@ -76,7 +86,8 @@ void BattleStatusManager::showNextRow() {
     totalBalls = stateutil::saturatingAdd(totalBalls, gainedNewBalls);
     gainedNewBalls = 0;
 
-    auto kinds = rules.drawRowKinds(row, allBalls, [this] { return canSpawnTreasureBox(); }, randomDraw);
+    auto kinds = rules.drawRowKinds(
+        row, allBalls, [this] { return canSpawnTreasureBox(); }, randomDraw);
     allBalls = stateutil::saturatingAdd(allBalls, kinds.pickups);
     if (kinds.treasure) {
         hadTreasure = true;
@@ -91,9 +102,13 @@ void BattleStatusManager::showNextRow() {
     reportUserLevel();
 }
 
-void BattleStatusManager::addNewBall() { gainedNewBalls = stateutil::saturatingAdd(gainedNewBalls, 1); }
+void BattleStatusManager::addNewBall() {
+    gainedNewBalls = stateutil::saturatingAdd(gainedNewBalls, 1);
+}
 
-void BattleStatusManager::addBall(int n) { totalBalls = stateutil::saturatingAdd(totalBalls, n); }
+void BattleStatusManager::addBall(int n) {
+    totalBalls = stateutil::saturatingAdd(totalBalls, n);
+}
 
 bool BattleStatusManager::isShowReflectionLine() const {
     return int64_t{rowIndex} <= int64_t{startReflectionIndex} + 6;
@@ -177,7 +192,8 @@ void BattleStatusManager::resetBattleStatus() {
     reportBattleStatus(EventReportManager::EVENT_START_NEW_GAME);
 }
 
-engine::Vec2 BattleStatusManager::calculatePos(const engine::Vec2& a, const engine::Vec2& b, float d, bool up) {
+engine::Vec2 BattleStatusManager::calculatePos(const engine::Vec2& a, const engine::Vec2& b, float d,
+                                               bool up) {
     if (a.x == b.x) return engine::Vec2(b.x, up ? b.y + d : b.y - d);
     const float ddx = a.x - b.x;
     const float ddy = a.y - b.y;

@@ -40,13 +40,17 @@ std::vector<int> splitNumbers(const char* text) {
 int milestoneIndex(const std::vector<int>& levels, int row, bool dead) {
     int index = 0;
     for (int level : levels) {
-        if (level < row || (level == row && !dead)) ++index;
-        else break;
+        if (level < row || (level == row && !dead))
+            ++index;
+        else
+            break;
     }
     return index;
 }
 
-engine::UserDefault& store() { return engine::UserDefault::getInstance(); }
+engine::UserDefault& store() {
+    return engine::UserDefault::getInstance();
+}
 
 }  // namespace
 
@@ -109,9 +113,13 @@ void BattleStatusManager::receiveGift() {
 
 // ---- Board clears and revivals
 
-void BattleStatusManager::initAllEliminateSetting() { allEliminateSettings = splitNumbers(ALL_ELIMINATE_GOLD); }
+void BattleStatusManager::initAllEliminateSetting() {
+    allEliminateSettings = splitNumbers(ALL_ELIMINATE_GOLD);
+}
 
-void BattleStatusManager::initReviveSetting() { reviveCosts = splitNumbers(REVIVE_COSTS); }
+void BattleStatusManager::initReviveSetting() {
+    reviveCosts = splitNumbers(REVIVE_COSTS);
+}
 
 int BattleStatusManager::getAllEliminateSetting(int n) const {
     if (n < 0 || static_cast<size_t>(n) >= allEliminateSettings.size()) return 0;
@@ -133,7 +141,9 @@ int BattleStatusManager::getReviveSetting(int n) const {
     return reviveCosts[static_cast<size_t>(n)];
 }
 
-bool BattleStatusManager::canRevive() const { return gold >= getReviveSetting(revived); }
+bool BattleStatusManager::canRevive() const {
+    return gold >= getReviveSetting(revived);
+}
 
 void BattleStatusManager::setFreeRevivalTimes(int times) {
     freeRevivalTimes = times;
@@ -171,7 +181,8 @@ void BattleStatusManager::updatePropsReflection(int count) {
 
 void BattleStatusManager::addReflectionsTime(int seconds) {
     reflectionsExpiredTime = std::max(reflectionsExpiredTime, engine::Clock::now()) + seconds;
-    store().setIntegerForKey(PlayerKeys::REFLECTIONS_EXPIRED_TIME, stateutil::toStoredTime(reflectionsExpiredTime));
+    store().setIntegerForKey(PlayerKeys::REFLECTIONS_EXPIRED_TIME,
+                             stateutil::toStoredTime(reflectionsExpiredTime));
     store().flush();
     post(EVENT_GUIDELINE_TIME_UPDATED);
 }
@@ -180,8 +191,9 @@ bool BattleStatusManager::buyReflections() {
     if (gold < LASER_SIGHT_PRICE) return false;
     addGold(-LASER_SIGHT_PRICE, false);
     addReflectionsTime(LASER_SIGHT_DAY);
-    reportBattleStatus(EventReportManager::EVENT_BUY_PROPS,
-                       {{"id", "guide_line_1"}, {"cost", std::to_string(LASER_SIGHT_PRICE)}, {"gold", std::to_string(gold)}});
+    reportBattleStatus(EventReportManager::EVENT_BUY_PROPS, {{"id", "guide_line_1"},
+                                                             {"cost", std::to_string(LASER_SIGHT_PRICE)},
+                                                             {"gold", std::to_string(gold)}});
     return true;
 }
 
@@ -253,7 +265,8 @@ bool BattleStatusManager::canShowRateGuide() const {
 
 void BattleStatusManager::showRateGuide() {
     lastShowRateGuideTime = engine::Clock::now();
-    store().setIntegerForKey(PlayerKeys::LAST_SHOW_RATE_GUIDE_TIME, stateutil::toStoredTime(lastShowRateGuideTime));
+    store().setIntegerForKey(PlayerKeys::LAST_SHOW_RATE_GUIDE_TIME,
+                             stateutil::toStoredTime(lastShowRateGuideTime));
 }
 
 void BattleStatusManager::clickRate() {

@@ -11,8 +11,12 @@
 
 namespace {
 
-bool isSavedBattle(std::string_view text) { return SavedBattle::decode(text).has_value(); }
-bool isOwnedBallList(std::string_view text) { return decodeIdList(text).has_value(); }
+bool isSavedBattle(std::string_view text) {
+    return SavedBattle::decode(text).has_value();
+}
+bool isOwnedBallList(std::string_view text) {
+    return decodeIdList(text).has_value();
+}
 
 }  // namespace
 
@@ -28,7 +32,8 @@ void BattleStatusManager::saveBattleStatus() {
     battle.rowIndex = rowIndex;
     battle.totalBalls = totalBalls;
     for (int s = 0; s < ROWS; ++s) {
-        for (int c = 0; c < COLUMNS; ++c) battle.boxRowArray[s][c] = {boxes[s][c]->getType(), boxes[s][c]->getScore()};
+        for (int c = 0; c < COLUMNS; ++c)
+            battle.boxRowArray[s][c] = {boxes[s][c]->getType(), boxes[s][c]->getScore()};
     }
     // A failed write leaves the last good file (and its backup) in place; the next save tries again.
     engine::FileUtils::writeFileAtomically(gameDataPath, battle.encode(), isSavedBattle);
@@ -49,8 +54,10 @@ bool BattleStatusManager::parseBattleStatus(std::string_view text) {
 
 void BattleStatusManager::applySavedBattle(const SavedBattle& battle) {
     if (battle.id) id = *battle.id;
-    if (battle.revived) revived = *battle.revived;
-    else if (battle.hasLegacyRevival) revived = 1;
+    if (battle.revived)
+        revived = *battle.revived;
+    else if (battle.hasLegacyRevival)
+        revived = 1;
     if (battle.isDeath) dead = *battle.isDeath;
     if (battle.startReflectionIndex) startReflectionIndex = *battle.startReflectionIndex;
     if (battle.allEliminateCounter) allEliminateCounter = *battle.allEliminateCounter;
@@ -107,7 +114,8 @@ std::vector<std::string> BattleStatusManager::getOwnedBallIds() const {
 }
 
 void BattleStatusManager::saveBallStatus() {
-    engine::FileUtils::writeFileAtomically(getBallStatusPath(), encodeIdList(getOwnedBallIds()), isOwnedBallList);
+    engine::FileUtils::writeFileAtomically(getBallStatusPath(), encodeIdList(getOwnedBallIds()),
+                                           isOwnedBallList);
 }
 
 void BattleStatusManager::loadBallStatus() {

@@ -44,9 +44,13 @@ BattleStatusManager* BattleStatusManager::getInstance() {
     return slot.get();
 }
 
-bool BattleStatusManager::hasInstance() { return instanceSlot() != nullptr; }
+bool BattleStatusManager::hasInstance() {
+    return instanceSlot() != nullptr;
+}
 
-void BattleStatusManager::destroyInstance() { instanceSlot().reset(); }
+void BattleStatusManager::destroyInstance() {
+    instanceSlot().reset();
+}
 
 BattleStatusManager::BattleStatusManager() : randomDraw(&engine::Random::uniformInt) {
     underConstruction() = this;
@@ -102,7 +106,8 @@ BattleStatusManager::BattleStatusManager() : randomDraw(&engine::Random::uniform
 
     reflectionsExpiredTime = store.getIntegerForKey(PlayerKeys::REFLECTIONS_EXPIRED_TIME, 0);
     if (reflectionsExpiredTime == 0) {
-        reflectionsExpiredTime = int64_t{store.getIntegerForKey(PlayerKeys::LAST_BUY_REFLECTIONS_TIME, 0)} + 86400;
+        reflectionsExpiredTime =
+            int64_t{store.getIntegerForKey(PlayerKeys::LAST_BUY_REFLECTIONS_TIME, 0)} + 86400;
     }
     bestScore = store.getIntegerForKey(PlayerKeys::BEST_SCORE, 0);
     startLevel = store.getIntegerForKey(PlayerKeys::START_LEVEL, 20);
@@ -131,7 +136,8 @@ BattleStatusManager::BattleStatusManager() : randomDraw(&engine::Random::uniform
         AdPlayerManager::EVENT_WATCHED_REWARD_AD_COUNTER_UPDATE,
         [this](engine::EventCustom* event) { listenToWatchAdCounterUpdate(event); });
     adCounterListener->retain();
-    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithFixedPriority(adCounterListener, 1);
+    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithFixedPriority(
+        adCounterListener, 1);
 
     preloadArmatures();
 }
@@ -157,9 +163,10 @@ void BattleStatusManager::setRandomDraw(IntDraw draw) {
 
 void BattleStatusManager::readRemoteBoardTables() {
     auto longValue = [](const char* key) { return static_cast<int32_t>(RemoteConfigHelper::getLong(key)); };
-    rules.setEmptyLadder(longValue("EMPTY_DENOMINATOR"),
-                         {longValue("EMPTY_MOLECULE_2"), longValue("EMPTY_MOLECULE_3"), longValue("EMPTY_MOLECULE_4"),
-                          longValue("EMPTY_MOLECULE_5"), longValue("EMPTY_MOLECULE_6")});
+    rules.setEmptyLadder(
+        longValue("EMPTY_DENOMINATOR"),
+        {longValue("EMPTY_MOLECULE_2"), longValue("EMPTY_MOLECULE_3"), longValue("EMPTY_MOLECULE_4"),
+         longValue("EMPTY_MOLECULE_5"), longValue("EMPTY_MOLECULE_6")});
     const RemoteString remote = [](const char* key) { return RemoteConfigHelper::getString(key); };
     rules.loadDoubleScoreSetting(remote);
     rules.loadNewBieProtectionConfig(remote);
@@ -214,7 +221,9 @@ void BattleStatusManager::setMaxSpeed(bool on) {
     engine::UserDefault::getInstance().setBoolForKey(PlayerKeys::IS_MAX_SPEED, on);
 }
 
-void BattleStatusManager::NotDoubleCounterAddOne() { notDoubleCounter = stateutil::saturatingAdd(notDoubleCounter, 1); }
+void BattleStatusManager::NotDoubleCounterAddOne() {
+    notDoubleCounter = stateutil::saturatingAdd(notDoubleCounter, 1);
+}
 
 void BattleStatusManager::preloadArmatures() {
     static constexpr const char* SKELETONS[] = {

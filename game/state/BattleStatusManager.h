@@ -35,7 +35,7 @@ struct PropsFlyAnimData {
 };
 
 class BattleStatusManager {
-public:
+  public:
     static constexpr const char* EVENT_GOLD_UPDATED = "EVENT_GOLD_UPDATED";
     static constexpr const char* EVENT_BEST_SCORE_UPDATED = "EVENT_BEST_SCORE_UPDATED";
     static constexpr const char* EVENT_PROPS_HAMMER_UPDATED = "EVENT_PROPS_HAMMER_UPDATED";
@@ -222,7 +222,7 @@ public:
     // The standard battle parameters as they stand now.
     std::map<std::string, std::string> standardParams() const;
 
-private:
+  private:
     BattleStatusManager();
     void createBoxes();
     void readRemoteBoardTables();

@@ -31,20 +31,26 @@ std::map<std::string, std::string> BattleStatusManager::standardParams() const {
     return params;
 }
 
-void BattleStatusManager::reportBattleStatus(const std::string& name, const std::map<std::string, std::string>& params) {
+void BattleStatusManager::reportBattleStatus(const std::string& name,
+                                             const std::map<std::string, std::string>& params) {
     std::map<std::string, std::string> merged = params;
     // The caller's values win.
     for (auto& [key, value] : standardParams()) merged.emplace(key, std::move(value));
     EventReportManager::getInstance()->logEvent(name, std::move(merged));
 }
 
-void BattleStatusManager::reportBattleStatus(const std::string& name) { reportBattleStatus(name, {}); }
+void BattleStatusManager::reportBattleStatus(const std::string& name) {
+    reportBattleStatus(name, {});
+}
 
 void BattleStatusManager::reportUserLevel() {
     const int row = rowIndex;
     bool milestone = false;
-    if (row <= 300) milestone = row > 0 && row % 50 == 0;
-    else if (row <= 1000) milestone = row % 100 == 0;
-    else milestone = row % 1000 == 0;
+    if (row <= 300)
+        milestone = row > 0 && row % 50 == 0;
+    else if (row <= 1000)
+        milestone = row % 100 == 0;
+    else
+        milestone = row % 1000 == 0;
     if (milestone) reportBattleStatus(EventReportManager::EVENT_USE_LEVEL_ARRIVE_ + std::to_string(row));
 }

@@ -41,7 +41,9 @@ std::string BattleStatusManager::getDefaultBallId() const {
     return ballConfigList.front()->getId();
 }
 
-bool BattleStatusManager::isBallBuyed(const std::string& ballId) const { return ownedBallConfigs.count(ballId) > 0; }
+bool BattleStatusManager::isBallBuyed(const std::string& ballId) const {
+    return ownedBallConfigs.count(ballId) > 0;
+}
 
 bool BattleStatusManager::isBallSelected(const std::string& ballId) const {
     return curBallConfig && curBallConfig->getId() == ballId;
@@ -69,8 +71,9 @@ bool BattleStatusManager::buyBall(const std::string& ballId) {
     selectBall(ballId);
     ownedBallConfigs[ballId] = skin;
     saveBallStatus();
-    reportBattleStatus(EventReportManager::EVENT_BUY_BALL_SKIN,
-                       {{"id", ballId}, {"cost", std::to_string(skin->getPrice())}, {"gold", std::to_string(gold)}});
+    reportBattleStatus(
+        EventReportManager::EVENT_BUY_BALL_SKIN,
+        {{"id", ballId}, {"cost", std::to_string(skin->getPrice())}, {"gold", std::to_string(gold)}});
     return true;
 }
 

@@ -31,7 +31,8 @@ void BattleStatusManager::loadFixedGiftConfig() {
 }
 
 void BattleStatusManager::loadLotteryLevelConfig() {
-    if (auto levels = configtables::parseIntArray(remoteOr("lottery_level_config", "[10,15,30,40,50,250,600,800]"))) {
+    if (auto levels =
+            configtables::parseIntArray(remoteOr("lottery_level_config", "[10,15,30,40,50,250,600,800]"))) {
         lotteryLevels.insert(lotteryLevels.end(), levels->begin(), levels->end());
     }
     configtables::extendLevelTail(lotteryLevels);
@@ -56,7 +57,8 @@ int BattleStatusManager::getHitTreasureRewardMaxGold() {
 
 void BattleStatusManager::loadRevivalLotteryTreasureConfig() {
     auto golds = configtables::parseIntElements(remoteOr("revival_treasure_gold_config", "[10,20,50,75]"));
-    auto weights = configtables::parseIntElements(remoteOr("revival_treasure_probability_config", "[10,45,40,5]"));
+    auto weights =
+        configtables::parseIntElements(remoteOr("revival_treasure_probability_config", "[10,45,40,5]"));
     if (!golds || !weights) return;
     // Only positions that both tables fill with integers make a box of the drawing.
     const size_t n = std::min(golds->size(), weights->size());

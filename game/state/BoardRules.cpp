@@ -66,7 +66,8 @@ void BoardRules::loadNewBieProtectionConfig(const RemoteString& remote) {
     if (!master) return;
     masterLevel = *master;
 
-    if (auto revival = configtables::parseIntArray(remoteOr(remote, "REVIVAL_DOUBLE_MOLECULE_SETTING", "[5,10]"))) {
+    if (auto revival =
+            configtables::parseIntArray(remoteOr(remote, "REVIVAL_DOUBLE_MOLECULE_SETTING", "[5,10]"))) {
         revivalDoubleScoreTable.insert(revivalDoubleScoreTable.end(), revival->begin(), revival->end());
     }
 }
@@ -81,7 +82,8 @@ int BoardRules::getEmptyBoxNum(const IntDraw& draw) const {
     return 2;
 }
 
-BoardRules::RowKinds BoardRules::drawRowKinds(int row, int allBalls, const std::function<bool()>& canSpawnTreasure,
+BoardRules::RowKinds BoardRules::drawRowKinds(int row, int allBalls,
+                                              const std::function<bool()>& canSpawnTreasure,
                                               const IntDraw& draw) const {
     RowKinds out;
     out.kinds.fill(KIND_BOX);
@@ -108,7 +110,8 @@ bool BoardRules::normalTableDoubles(int row, int p) const {
     return cycleDoubleScoreTable[(index - doubleScoreTable.size()) % cycleDoubleScoreTable.size()] >= p;
 }
 
-BoardRules::DoubleAnswer BoardRules::isDoubleScore(int row, int bestScore, int diethRow, const IntDraw& draw) const {
+BoardRules::DoubleAnswer BoardRules::isDoubleScore(int row, int bestScore, int diethRow,
+                                                   const IntDraw& draw) const {
     DoubleAnswer answer;
     int p = 0;
     if (bestScore >= newBieCancelLevel && diethRow != 0) {

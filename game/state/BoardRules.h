@@ -15,7 +15,7 @@ using IntDraw = std::function<int(int lo, int hi)>;
 using RemoteString = std::function<std::string(const char* key)>;
 
 class BoardRules {
-public:
+  public:
     // Cell kinds as the board cells number them.
     static constexpr int KIND_EMPTY = 0;
     static constexpr int KIND_BOX = 1;
@@ -67,7 +67,7 @@ public:
     void setDoubleTables(std::vector<int> normal, std::vector<int> cycle, std::vector<int> revival);
     void setNewBie(int minPercent, int maxPercent, int endLevel, int cancelLevel);
 
-private:
+  private:
     bool normalTableDoubles(int row, int p) const;
 
     int emptyDenominator = 0;

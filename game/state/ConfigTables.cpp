@@ -90,7 +90,8 @@ std::vector<LotteryConfig> parseLotteryConfigs(std::string_view source) {
     std::vector<LotteryConfig> out;
     forEachElement(source, [&](const rapidjson::Value& e) {
         if (!allStrings(e, {"id", "key", "count", "probability"})) return;
-        out.emplace_back(text(e, "id"), text(e, "key"), numberText(e, "count", 0), numberText(e, "probability", 0));
+        out.emplace_back(text(e, "id"), text(e, "key"), numberText(e, "count", 0),
+                         numberText(e, "probability", 0));
     });
     return out;
 }
@@ -125,8 +126,9 @@ void extendGiftTail(std::vector<GiftConfig>& gifts) {
     const GiftConfig last = gifts.back();
     const GiftConfig previous = gifts[gifts.size() - 2];
     walkTail(previous.getLevel(), last.getLevel(), [&](int level, size_t n) {
-        gifts.emplace_back(clampToInt(int64_t{last.getId()} + static_cast<int64_t>(n)), level, last.getGiftType(),
-                           last.getGiftNumber(), last.getGold(), last.getAdds(), last.getMultiple());
+        gifts.emplace_back(clampToInt(int64_t{last.getId()} + static_cast<int64_t>(n)), level,
+                           last.getGiftType(), last.getGiftNumber(), last.getGold(), last.getAdds(),
+                           last.getMultiple());
     });
 }
 

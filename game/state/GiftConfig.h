@@ -2,14 +2,19 @@
 // One level gift: given when the row counter reaches its level.
 
 class GiftConfig {
-public:
+  public:
     // Gift types.
     static constexpr int GIFT_NONE = 0;
     static constexpr int GIFT_ROLLBACK = 1;
     static constexpr int GIFT_REFLECTION = 2;
 
     GiftConfig(int id, int level, int giftType, int giftNumber, int gold, int adds, int multiple)
-        : id(id), level(level), giftType(giftType), giftNumber(giftNumber), gold(gold), adds(adds),
+        : id(id),
+          level(level),
+          giftType(giftType),
+          giftNumber(giftNumber),
+          gold(gold),
+          adds(adds),
           multiple(multiple) {}
 
     int getId() const { return id; }
@@ -22,7 +27,7 @@ public:
     // Gold multiplier of a doubled gift after more than two declined doublings.
     int getMultiple() const { return multiple; }
 
-private:
+  private:
     int id;
     int level;
     int giftType;

@@ -5,7 +5,7 @@
 #include <utility>
 
 class LotteryConfig {
-public:
+  public:
     static const char* const KEY_GOLD;
     static const char* const KEY_PROPS_ROLLBACK;
     static const char* const KEY_PROPS_HAMMER;
@@ -21,7 +21,7 @@ public:
     // The prize's weight on the wheel.
     int getProbability() const { return probability; }
 
-private:
+  private:
     std::string id;
     std::string key;
     int count;

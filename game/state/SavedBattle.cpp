@@ -1,11 +1,11 @@
 #include "game/state/SavedBattle.h"
 
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
+
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
-
-#include <rapidjson/stringbuffer.h>
-#include <rapidjson/writer.h>
 
 #include "game/state/JsonText.h"
 

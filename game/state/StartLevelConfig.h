@@ -5,9 +5,12 @@
 #include <utility>
 
 class StartLevelConfig {
-public:
+  public:
     StartLevelConfig(int id, int level, int balls, std::string firstAnim, std::string notFirstAnim)
-        : id(id), level(level), balls(balls), firstAnim(std::move(firstAnim)),
+        : id(id),
+          level(level),
+          balls(balls),
+          firstAnim(std::move(firstAnim)),
           notFirstAnim(std::move(notFirstAnim)) {}
 
     int getId() const { return id; }
@@ -17,7 +20,7 @@ public:
     const std::string& getFirstAnim() const { return firstAnim; }
     const std::string& getNotFirstAnim() const { return notFirstAnim; }
 
-private:
+  private:
     int id;
     int level;
     int balls;

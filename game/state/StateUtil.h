@@ -8,7 +8,9 @@
 namespace stateutil {
 
 // Times are held as 64-bit seconds and stored through 32-bit int keys (read back sign-extended).
-inline int32_t toStoredTime(int64_t seconds) { return static_cast<int32_t>(seconds); }
+inline int32_t toStoredTime(int64_t seconds) {
+    return static_cast<int32_t>(seconds);
+}
 
 inline int clampToInt(int64_t v) {
     if (v > INT_MAX) return INT_MAX;
@@ -17,12 +19,18 @@ inline int clampToInt(int64_t v) {
 }
 
 // Sums of counts that come from saved files must not overflow.
-inline int saturatingAdd(int a, int b) { return clampToInt(int64_t{a} + b); }
+inline int saturatingAdd(int a, int b) {
+    return clampToInt(int64_t{a} + b);
+}
 
 // Ring slot of any row index, negative ones included.
-inline int ringSlot(int64_t row, int size = 8) { return static_cast<int>(((row % size) + size) % size); }
+inline int ringSlot(int64_t row, int size = 8) {
+    return static_cast<int>(((row % size) + size) % size);
+}
 
 // "%s/%s" of a directory and a name.
-inline std::string joinPath(const std::string& dir, const char* name) { return dir + "/" + name; }
+inline std::string joinPath(const std::string& dir, const char* name) {
+    return dir + "/" + name;
+}
 
 }  // namespace stateutil

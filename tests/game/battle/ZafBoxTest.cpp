@@ -1,25 +1,24 @@
 // The board cell: its colour ramp and thresholds, hits and breaks, the hit halo and the hammer.
 
-#include "game/battle/ZafBox.h"
-
 #include <gtest/gtest.h>
 
 #include <functional>
 
 #include "engine/actions/ActionManager.h"
 #include "engine/armature/ArmatureFactory.h"
-#include "engine/particles/ParticleSystem.h"
-#include "engine/platform/FileUtils.h"
 #include "engine/core/Director.h"
+#include "engine/particles/ParticleSystem.h"
 #include "engine/physics/PhysicsBody.h"
+#include "engine/platform/FileUtils.h"
 #include "engine/render/Label.h"
 #include "engine/render/Sprite.h"
+#include "game/battle/ZafBox.h"
 #include "support/EngineFixture.h"
 
 namespace {
 
 class Cell : public testsupport::EngineFixture {
-protected:
+  protected:
     void SetUp() override {
         EngineFixture::SetUp();
         box = ZafBox::create();
@@ -192,11 +191,12 @@ TEST_F(Cell, ResetHidesEverythingAndKeepsTheBase) {
     EXPECT_EQ(box->getHaloCounter(), 0);
     EXPECT_EQ(box->getThreshold(0), 10);
     for (int k = 1; k < 16; ++k) EXPECT_EQ(box->getThreshold(k), 0);
-    for (engine::Node* n : {static_cast<engine::Node*>(box->getBoxSprite()), static_cast<engine::Node*>(box->getBoxHalo()),
-                            static_cast<engine::Node*>(box->getTreasureSprite()),
-                            static_cast<engine::Node*>(box->getTreasureHalo()),
-                            static_cast<engine::Node*>(box->getNewBallSprite()),
-                            static_cast<engine::Node*>(box->getScoreLabel())}) {
+    for (engine::Node* n :
+         {static_cast<engine::Node*>(box->getBoxSprite()), static_cast<engine::Node*>(box->getBoxHalo()),
+          static_cast<engine::Node*>(box->getTreasureSprite()),
+          static_cast<engine::Node*>(box->getTreasureHalo()),
+          static_cast<engine::Node*>(box->getNewBallSprite()),
+          static_cast<engine::Node*>(box->getScoreLabel())}) {
         EXPECT_FALSE(n->isVisible());
     }
     EXPECT_FALSE(box->isBodyEnabled());
@@ -251,7 +251,7 @@ namespace {
 
 // Cells with the break and hammer armatures loaded.
 class CellEffects : public Cell {
-protected:
+  protected:
     void SetUp() override {
         Cell::SetUp();
         auto& files = engine::FileUtils::getInstance();

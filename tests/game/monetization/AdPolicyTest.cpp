@@ -13,7 +13,7 @@ using namespace testsupport;
 namespace {
 
 class AdPolicy : public PlayerStateFixture {
-protected:
+  protected:
     void SetUp() override {
         PlayerStateFixture::SetUp();
         host.strings[AdPlayerManager::KEY_AD_SETTING] = R"([
@@ -51,10 +51,16 @@ TEST_F(AdPolicy, SwitchTableRules) {
         bool want;
     } cases[] = {
         {"A", 1, 0, true},  // the first entry of an id wins
-        {"B", 1, 0, false}, {"C", 1, 0, false}, {"UNKNOWN", 1, 0, false},
-        {"COUNT3", 3, 0, false}, {"COUNT3", 4, 0, true},
-        {"COUNT3_HOUR", 2, 3600, false}, {"COUNT3_HOUR", 2, 3601, true}, {"COUNT3_HOUR", 4, 0, true},
-        {"ZERO", 100, 100000, false}, {"ZERO_UNSET", 100, 100000, false},
+        {"B", 1, 0, false},
+        {"C", 1, 0, false},
+        {"UNKNOWN", 1, 0, false},
+        {"COUNT3", 3, 0, false},
+        {"COUNT3", 4, 0, true},
+        {"COUNT3_HOUR", 2, 3600, false},
+        {"COUNT3_HOUR", 2, 3601, true},
+        {"COUNT3_HOUR", 4, 0, true},
+        {"ZERO", 100, 100000, false},
+        {"ZERO_UNSET", 100, 100000, false},
     };
     for (const auto& c : cases) {
         engine::Clock::setManual(T0 + c.sinceInstall);
@@ -101,7 +107,8 @@ TEST_F(AdPolicy, NativeBannerAndInterstitialCalls) {
     ads()->checkLoadInterstitialAd();
     EXPECT_EQ(host.argsOf("isInterstitialAdLoaded"),
               (std::vector<std::string>{"INTER_AD_PLAY", "INTER_AD_REVIVAL", "INTER_AD_FOREGROUND"}));
-    EXPECT_EQ(host.argsOf("loadInterstitialAd"), (std::vector<std::string>{"INTER_AD_PLAY", "INTER_AD_FOREGROUND"}));
+    EXPECT_EQ(host.argsOf("loadInterstitialAd"),
+              (std::vector<std::string>{"INTER_AD_PLAY", "INTER_AD_FOREGROUND"}));
 }
 
 TEST_F(AdPolicy, LatchesAndCallbacks) {
@@ -178,7 +185,8 @@ TEST_F(AdPolicy, RewardedShowsAndTheirReports) {
     ads()->showHitTreasureAd("REWORD_AD_OPEN_TREASURE");
     ads()->showAginDrawingAd();
     EXPECT_EQ(host.argsOf("showRewardedVideoAd"),
-              (std::vector<std::string>{"REWARD_AD_GIFT_LEVEL", "REWORD_AD_OPEN_TREASURE", "REWORD_AD_AGAIN_DRAWING"}));
+              (std::vector<std::string>{"REWARD_AD_GIFT_LEVEL", "REWORD_AD_OPEN_TREASURE",
+                                        "REWORD_AD_AGAIN_DRAWING"}));
     auto clicks = host.eventsNamed("EVENT_CLICK_GOLD_AD_BTN");
     ASSERT_EQ(clicks.size(), 3u);
     EXPECT_EQ(clicks[0].params["addStatus"], "0_REWARD_AD_GIFT_LEVEL");
@@ -203,7 +211,9 @@ TEST_F(AdPolicy, DailyCounterStartsOverOnANewLocalDay) {
     for (int i = 0; i < 3; ++i) ads()->onRewardAdReward("x");
     EXPECT_EQ(ads()->getWatchedRewardAdCounter(), 3);
     EXPECT_EQ(heard(AdPlayerManager::EVENT_WATCHED_REWARD_AD_COUNTER_UPDATE).count, 3);
-    EXPECT_EQ(engine::UserDefault::getInstance().getIntegerForKey(AdPlayerManager::KEY_WATCHED_REWARD_AD_COUNTER), 3);
+    EXPECT_EQ(
+        engine::UserDefault::getInstance().getIntegerForKey(AdPlayerManager::KEY_WATCHED_REWARD_AD_COUNTER),
+        3);
     // The next day the old count still shows until the first payout.
     engine::Clock::advance(24 * 3600);
     relaunch();
@@ -213,6 +223,7 @@ TEST_F(AdPolicy, DailyCounterStartsOverOnANewLocalDay) {
     ads()->onRewardAdReward("x");
     EXPECT_EQ(ads()->getWatchedRewardAdCounter(), 1);
     EXPECT_EQ(ads()->getLastWatchedRewardAdDate(), dayStart + 36 * 3600);
-    EXPECT_EQ(engine::UserDefault::getInstance().getIntegerForKey(AdPlayerManager::KEY_LAST_WATCHED_REWARD_AD_DATE),
-              dayStart + 36 * 3600);
+    EXPECT_EQ(
+        engine::UserDefault::getInstance().getIntegerForKey(AdPlayerManager::KEY_LAST_WATCHED_REWARD_AD_DATE),
+        dayStart + 36 * 3600);
 }

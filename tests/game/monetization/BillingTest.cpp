@@ -11,7 +11,7 @@ using namespace testsupport;
 namespace {
 
 class Billing : public PlayerStateFixture {
-protected:
+  protected:
     static Purchase purchaseOf(const std::string& json) {
         Purchase p;
         p.setJsonStr(json);
@@ -27,7 +27,8 @@ TEST(PurchaseRecord, ReadsOrderAndProduct) {
         const char* order;
         const char* product;
     } cases[] = {
-        {R"({"orderId":"GPA.1","productId":"com.quarvelo.gold_600","extra":1})", "GPA.1", "com.quarvelo.gold_600"},
+        {R"({"orderId":"GPA.1","productId":"com.quarvelo.gold_600","extra":1})", "GPA.1",
+         "com.quarvelo.gold_600"},
         {R"({"productId":"p"})", "", "p"},
         {R"({"orderId":5,"productId":["p"]})", "", ""},
         {R"(["orderId"])", "", ""},
@@ -48,9 +49,9 @@ TEST_F(Billing, EveryProductGrantsItsPack) {
         int gold;
         const char* cost;
     } cases[] = {
-        {"com.quarvelo.gold_600", 600, "1.990000"},     {"com.quarvelo.gold_1200", 1200, "3.990000"},
-        {"com.quarvelo.gold_1650", 1650, "4.990000"},   {"com.quarvelo.gold_2300", 2300, "6.990000"},
-        {"com.quarvelo.gold_3600", 3600, "9.990000"},   {"com.quarvelo.gold_7800", 7800, "19.990000"},
+        {"com.quarvelo.gold_600", 600, "1.990000"},      {"com.quarvelo.gold_1200", 1200, "3.990000"},
+        {"com.quarvelo.gold_1650", 1650, "4.990000"},    {"com.quarvelo.gold_2300", 2300, "6.990000"},
+        {"com.quarvelo.gold_3600", 3600, "9.990000"},    {"com.quarvelo.gold_7800", 7800, "19.990000"},
         {"com.quarvelo.gold_13500", 13500, "29.990000"}, {"com.quarvelo.flash_sale_7800", 7800, "9.990000"},
     };
     listen(BattleStatusManager::EVENT_GOLD_UPDATED, Data::Int);
@@ -58,8 +59,9 @@ TEST_F(Billing, EveryProductGrantsItsPack) {
     int n = 0;
     for (const auto& c : cases) {
         host.clearRecords();
-        billing()->onPurchaseResult(0, "ok", purchaseOf(std::string("{\"orderId\":\"o") + std::to_string(n++) +
-                                                        "\",\"productId\":\"" + c.product + "\"}"));
+        billing()->onPurchaseResult(0, "ok",
+                                    purchaseOf(std::string("{\"orderId\":\"o") + std::to_string(n++) +
+                                               "\",\"productId\":\"" + c.product + "\"}"));
         total += c.gold;
         EXPECT_EQ(state()->getGold(), total) << c.product;
         EXPECT_EQ(heard(BattleStatusManager::EVENT_GOLD_UPDATED).number, c.gold) << c.product;
@@ -81,20 +83,23 @@ TEST_F(Billing, ResultCodes) {
         int code;
         bool granted;
         bool reported;
-    } cases[] = {{0, true, true}, {-2000, true, false}, {1, false, false}, {-1, false, false}, {7, false, false}};
+    } cases[] = {
+        {0, true, true}, {-2000, true, false}, {1, false, false}, {-1, false, false}, {7, false, false}};
     int n = 0;
     for (const auto& c : cases) {
         const int before = state()->getGold();
         host.clearRecords();
-        billing()->onPurchaseResult(c.code, "", purchaseOf("{\"orderId\":\"x" + std::to_string(n++) +
-                                                           "\",\"productId\":\"com.quarvelo.gold_3600\"}"));
+        billing()->onPurchaseResult(c.code, "",
+                                    purchaseOf("{\"orderId\":\"x" + std::to_string(n++) +
+                                               "\",\"productId\":\"com.quarvelo.gold_3600\"}"));
         EXPECT_EQ(state()->getGold() - before, c.granted ? 3600 : 0) << c.code;
         EXPECT_EQ(host.eventsNamed("EVENT_RECHARGE_FINISH").size(), c.reported ? 1u : 0u) << c.code;
     }
 }
 
 TEST_F(Billing, UnknownOrMissingProductGrantsNothing) {
-    for (const char* json : {R"({"orderId":"a","productId":"com.quarvelo.gold_601"})", R"({"orderId":"b"})", "[]"}) {
+    for (const char* json :
+         {R"({"orderId":"a","productId":"com.quarvelo.gold_601"})", R"({"orderId":"b"})", "[]"}) {
         host.clearRecords();
         billing()->onPurchaseResult(0, "", purchaseOf(json));
         EXPECT_EQ(state()->getGold(), 0) << json;

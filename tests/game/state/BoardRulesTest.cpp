@@ -1,11 +1,10 @@
-#include "game/state/BoardRules.h"
-
 #include <gtest/gtest.h>
 
 #include <map>
 #include <random>
 #include <string>
 
+#include "game/state/BoardRules.h"
 #include "support/state/ScriptedDraw.h"
 
 namespace {
@@ -59,10 +58,10 @@ TEST(DoubleScore, NormalTableByTensOfRows) {
         int row;
         bool want;
     } cases[] = {
-        {{0, 100}, {}, 9, false},   {{0, 100}, {}, 10, true},    {{0, 100}, {}, 19, true},
-        {{0}, {0, 100}, 10, false}, {{0}, {0, 100}, 19, false},  {{0}, {0, 100}, 20, true},
-        {{0}, {0, 100}, 29, true},  {{0}, {0, 100}, 30, false},  {{0}, {0, 100}, 40, true},
-        {{0}, {}, 25, false},       {{}, {}, 1, false},          {{100}, {}, -15, false},
+        {{0, 100}, {}, 9, false},   {{0, 100}, {}, 10, true},   {{0, 100}, {}, 19, true},
+        {{0}, {0, 100}, 10, false}, {{0}, {0, 100}, 19, false}, {{0}, {0, 100}, 20, true},
+        {{0}, {0, 100}, 29, true},  {{0}, {0, 100}, 30, false}, {{0}, {0, 100}, 40, true},
+        {{0}, {}, 25, false},       {{}, {}, 1, false},         {{100}, {}, -15, false},
     };
     for (const auto& c : cases) {
         rules.setDoubleTables(c.normal, c.cycle, {});
@@ -93,7 +92,7 @@ TEST(DoubleScore, PostReviveTableByFivesThenBackToNormal) {
         bool doubled;
         bool clear;
     } cases[] = {
-        {61, 5, true, false},  {65, 5, true, false},  {65, 6, false, false}, {66, 10, true, false},
+        {61, 5, true, false},  {65, 5, true, false},   {65, 6, false, false}, {66, 10, true, false},
         {70, 10, true, false}, {70, 11, false, false}, {71, 1, true, true},   {60, 5, true, false},
         {55, 1, false, true},  // (55 - 60 - 1) / 5 truncates to -1: before the table
     };
@@ -127,11 +126,11 @@ TEST(BeginnerProtection, RangesInPercentOfTheNumber) {
         int minP, maxP, number, row, best;
         std::pair<int, int> range;  // {0,0}: no draw
     } cases[] = {
-        {50, 100, 40, 40, 0, {20, 40}},     {50, 100, 80, 40, 0, {40, 80}},  // doubled number
-        {100, 50, 40, 40, 0, {20, 40}},     // reversed bounds are swapped
-        {50, 100, 81, 81, 0, {0, 0}},       // past the end level
-        {50, 100, 40, 40, 100, {0, 0}},     // best score cancelled protection
-        {33, 66, 7, 7, 0, {2, 4}},          // truncation toward zero
+        {50, 100, 40, 40, 0, {20, 40}}, {50, 100, 80, 40, 0, {40, 80}},  // doubled number
+        {100, 50, 40, 40, 0, {20, 40}},                                  // reversed bounds are swapped
+        {50, 100, 81, 81, 0, {0, 0}},                                    // past the end level
+        {50, 100, 40, 40, 100, {0, 0}},                                  // best score cancelled protection
+        {33, 66, 7, 7, 0, {2, 4}},                                       // truncation toward zero
         {-50, 50, 10, 10, 0, {-5, 5}},
     };
     for (const auto& c : cases) {
@@ -233,7 +232,8 @@ TEST(RowKinds, RedrawsColumnsThatAreTaken) {
     // E = 4 with one pickup: three empties at 3, (3 taken) 5, (5, 3 taken) 0; the pickup at
     // (0 taken) 6; the chest at (6 taken) 1.
     ScriptedDraw d({7, 3, 3, 5, 5, 3, 0, 0, 6, 6, 1});
-    auto row = rules.drawRowKinds(30, 29, [] { return true; }, drawOf(d));
+    auto row = rules.drawRowKinds(
+        30, 29, [] { return true; }, drawOf(d));
     EXPECT_EQ(d.left(), 0u);
     EXPECT_EQ(row.kinds, (std::array<int, 7>{0, 4, 1, 0, 1, 0, 2}));
     EXPECT_EQ(row.pickups, 1);

@@ -16,7 +16,7 @@ using namespace testsupport;
 namespace {
 
 class Board : public PlayerStateFixture {
-protected:
+  protected:
     // An empty board at a row.
     BattleStatusManager* emptyBoardAt(int row, int balls, bool dead = false, int revived = 0) {
         BattleStatusManager* s = state();
@@ -74,8 +74,11 @@ TEST_F(Board, DeathTestByWhatTheRowHolds) {
         EXPECT_EQ(s->isDeath(), c.dead) << c.name;
         EXPECT_EQ(s->getGainedNewBalls(), c.gained) << c.name;
         const int slot = s->getDeathRowIndex(40);
-        if (!c.dead) { EXPECT_EQ(countKind(s, slot, ZafBox::TYPE_EMPTY), 7) << c.name; }
-        else { EXPECT_LT(countKind(s, slot, ZafBox::TYPE_EMPTY), 7) << c.name; }
+        if (!c.dead) {
+            EXPECT_EQ(countKind(s, slot, ZafBox::TYPE_EMPTY), 7) << c.name;
+        } else {
+            EXPECT_LT(countKind(s, slot, ZafBox::TYPE_EMPTY), 7) << c.name;
+        }
         relaunch();
     }
 }
@@ -94,7 +97,9 @@ TEST_F(Board, NextRowAddsGainedBallsAndPlacesTheRow) {
         ZafBox* box = s->getBox(slot, c);
         EXPECT_EQ(box->getPositionX(), 17 + 104 * c);
         EXPECT_EQ(box->getPositionY(), 107 * 40 + 791);
-        if (box->getType() == ZafBox::TYPE_BOX) { EXPECT_EQ(box->getThreshold(0), 41); }
+        if (box->getType() == ZafBox::TYPE_BOX) {
+            EXPECT_EQ(box->getThreshold(0), 41);
+        }
     }
     EXPECT_EQ(host.eventsNamed("EVENT_SHOW_NEXT_ROW_BOX").size(), 1u);
 }
@@ -191,8 +196,8 @@ TEST_F(Board, ReviveCostsAndFreeRevivals) {
         int goldAfter, freeAfter;
         const char* cost;
     } cases[] = {
-        {20, 0, 0, true, 0, 0, "20"},    {19, 0, 0, false, 19, 0, nullptr}, {40, 0, 2, true, 0, 0, "40"},
-        {79, 0, 9, false, 79, 0, nullptr}, {80, 0, 9, true, 0, 0, "80"},     {0, 1, 0, true, 0, 0, "0"},
+        {20, 0, 0, true, 0, 0, "20"},      {19, 0, 0, false, 19, 0, nullptr}, {40, 0, 2, true, 0, 0, "40"},
+        {79, 0, 9, false, 79, 0, nullptr}, {80, 0, 9, true, 0, 0, "80"},      {0, 1, 0, true, 0, 0, "0"},
         {0, 3, 6, true, 0, 2, "0"},
     };
     for (const auto& c : cases) {
@@ -204,7 +209,8 @@ TEST_F(Board, ReviveCostsAndFreeRevivals) {
         EXPECT_EQ(s->revive(), c.ok) << c.gold << "/" << c.free << "/" << c.revived;
         EXPECT_EQ(s->getGold(), c.goldAfter);
         EXPECT_EQ(s->getFreeRevivalTimes(), c.freeAfter);
-        EXPECT_EQ(engine::UserDefault::getInstance().getIntegerForKey(PlayerKeys::FREE_REVIVAL_TIMES), c.freeAfter);
+        EXPECT_EQ(engine::UserDefault::getInstance().getIntegerForKey(PlayerKeys::FREE_REVIVAL_TIMES),
+                  c.freeAfter);
         auto revival = host.eventsNamed("EVENT_REVIVAL");
         if (c.cost) {
             ASSERT_EQ(revival.size(), 1u);
@@ -262,7 +268,9 @@ TEST_F(Board, DoublingTestClearsThePostReviveRowWhenUsedUp) {
         s->showNextRow();  // rows 61..65 double
         for (int c = 0; c < 7; ++c) {
             ZafBox* box = s->getBox(s->getRowIndex() % 8, c);
-            if (box->getType() == ZafBox::TYPE_BOX) { EXPECT_EQ(box->getScore(), 2 * s->getRowIndex()); }
+            if (box->getType() == ZafBox::TYPE_BOX) {
+                EXPECT_EQ(box->getScore(), 2 * s->getRowIndex());
+            }
         }
     }
     EXPECT_EQ(s->getDiethRow(), 60);
@@ -331,7 +339,9 @@ TEST_F(Board, TenThousandSeededRowsKeepEveryRule) {
             const int v = box->getScore();
             ASSERT_TRUE(v == row || v == 2 * row) << row << " " << v;
             doubled += v == 2 * row;
-            if (box->getType() == ZafBox::TYPE_BOX) { ASSERT_EQ(box->getThreshold(0), row); }
+            if (box->getType() == ZafBox::TYPE_BOX) {
+                ASSERT_EQ(box->getThreshold(0), row);
+            }
         }
     }
     EXPECT_GT(chests, 100);
@@ -348,9 +358,9 @@ TEST_F(Board, CalculatePosOnTheLineThroughTwoPoints) {
         bool up;
         Vec2 want;
     } cases[] = {
-        {{0, 0}, {0, 10}, 5, true, {0, 15}},     {{0, 0}, {0, 10}, 5, false, {0, 5}},
-        {{0, 0}, {3, 4}, 5, true, {6, 8}},       {{0, 0}, {3, 4}, 5, false, {0, 0}},
-        {{0, 0}, {-3, 4}, 5, true, {-6, 8}},     {{0, 10}, {10, 10}, 2, true, {12, 10}},
+        {{0, 0}, {0, 10}, 5, true, {0, 15}},    {{0, 0}, {0, 10}, 5, false, {0, 5}},
+        {{0, 0}, {3, 4}, 5, true, {6, 8}},      {{0, 0}, {3, 4}, 5, false, {0, 0}},
+        {{0, 0}, {-3, 4}, 5, true, {-6, 8}},    {{0, 10}, {10, 10}, 2, true, {12, 10}},
         {{0, 10}, {10, 10}, 2, false, {8, 10}},
     };
     for (const auto& c : cases) {

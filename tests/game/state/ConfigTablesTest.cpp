@@ -1,7 +1,6 @@
-#include "game/state/ConfigTables.h"
-
 #include <gtest/gtest.h>
 
+#include "game/state/ConfigTables.h"
 #include "game/state/JsonText.h"
 
 using namespace configtables;
@@ -11,9 +10,17 @@ TEST(JsonTextScanInt, ReadsLikePercentD) {
         const char* text;
         std::optional<int> want;
     } cases[] = {
-        {"42", 42},           {"  -7", -7},       {"+3", 3},      {"12abc", 12},
-        {"abc", std::nullopt}, {"", std::nullopt}, {"-", std::nullopt}, {" \t\n9", 9},
-        {"99999999999", 2147483647}, {"-99999999999", -2147483648}, {"1.9", 1},
+        {"42", 42},
+        {"  -7", -7},
+        {"+3", 3},
+        {"12abc", 12},
+        {"abc", std::nullopt},
+        {"", std::nullopt},
+        {"-", std::nullopt},
+        {" \t\n9", 9},
+        {"99999999999", 2147483647},
+        {"-99999999999", -2147483648},
+        {"1.9", 1},
     };
     for (const auto& c : cases) EXPECT_EQ(jsontext::scanInt(c.text), c.want) << c.text;
 }
@@ -114,13 +121,13 @@ TEST(LevelTails, ExtendOnlyRisingTailsAtOrBelowTheLimit) {
         int wantLast;
     } cases[] = {
         {{10, 15, 30, 40, 50, 250, 600, 800}, 8 + 46, 10000},  // 1000, 1200, ..., 10000
-        {{50}, 1, 50},                                          // one entry
-        {{100, 10000}, 2, 10000},                               // already above the limit
-        {{100, 100}, 2, 100},                                   // step 0
-        {{200, 100}, 2, 100},                                   // falling
+        {{50}, 1, 50},                                         // one entry
+        {{100, 10000}, 2, 10000},                              // already above the limit
+        {{100, 100}, 2, 100},                                  // step 0
+        {{200, 100}, 2, 100},                                  // falling
         {{9998, 9999}, 3, 10000},
-        {{-2147483647 - 1, 2147483647}, 2, 2147483647},         // huge step, last above the limit
-        {{-2147483647 - 1, 9999}, 3, 2147483647},               // overflowing step saturates
+        {{-2147483647 - 1, 2147483647}, 2, 2147483647},  // huge step, last above the limit
+        {{-2147483647 - 1, 9999}, 3, 2147483647},        // overflowing step saturates
     };
     for (auto& c : cases) {
         extendLevelTail(c.levels);

@@ -13,9 +13,13 @@ using namespace testsupport;
 
 namespace {
 
-engine::UserDefault& kv() { return engine::UserDefault::getInstance(); }
+engine::UserDefault& kv() {
+    return engine::UserDefault::getInstance();
+}
 
-std::string battleAt(int row, bool dead = false, int id = 3) { return battleAtText(row, dead, id); }
+std::string battleAt(int row, bool dead = false, int id = 3) {
+    return battleAtText(row, dead, id);
+}
 
 class Economy : public PlayerStateFixture {};
 
@@ -28,7 +32,8 @@ TEST_F(Economy, GiftIndexWalksToTheRowCounter) {
         int row;
         bool dead;
         int level;
-    } cases[] = {{21, false, 25}, {25, false, 30}, {25, true, 25}, {26, true, 30}, {40, false, 50}, {9999, false, 10000}};
+    } cases[] = {{21, false, 25}, {25, false, 30}, {25, true, 25},
+                 {26, true, 30},  {40, false, 50}, {9999, false, 10000}};
     for (const auto& c : cases) {
         ASSERT_TRUE(s->parseBattleStatus(battleAt(c.row, c.dead)));
         ASSERT_NE(s->getNextGiftConfig(), nullptr);
@@ -187,8 +192,8 @@ TEST_F(Economy, LotteryMilestones) {
         bool dead;
         int next;
     } cases[] = {
-        {1, 21, false, 25},  {1, 24, false, 25}, {1, 25, false, 30},  {2, 21, false, 30},
-        {2, 30, true, 30},   {2, 30, false, 40}, {2, 800, false, 1000}, {2, 10000, false, -1},
+        {1, 21, false, 25}, {1, 24, false, 25}, {1, 25, false, 30},    {2, 21, false, 30},
+        {2, 30, true, 30},  {2, 30, false, 40}, {2, 800, false, 1000}, {2, 10000, false, -1},
     };
     BattleStatusManager* s = state();
     for (const auto& c : cases) {
@@ -268,8 +273,12 @@ TEST_F(Economy, LoginDays) {
         int day;     // "LOGIN_DAY" afterwards
         bool reported;
     } launches[] = {
-        {0, 1, false},           {3600, 1, false},         {86401, 2, false},
-        {2 * 86401 + 5, 3, true}, {2 * 86401 + 100, 3, false}, {604800, 3, false},
+        {0, 1, false},
+        {3600, 1, false},
+        {86401, 2, false},
+        {2 * 86401 + 5, 3, true},
+        {2 * 86401 + 100, 3, false},
+        {604800, 3, false},
     };
     for (const auto& l : launches) {
         engine::Clock::setManual(T0 + l.at);

@@ -19,17 +19,21 @@ struct Corpus {
     Target target;
 };
 
-void PrintTo(const Corpus& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const Corpus& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class CorpusReplay : public testing::TestWithParam<Corpus> {};
 
 TEST_P(CorpusReplay, EveryFileKeepsTheLoadersPromises) {
-    const std::filesystem::path dir = std::filesystem::path(TIVOK_SOURCE_DIR) / "fuzz/corpus" / GetParam().name;
+    const std::filesystem::path dir =
+        std::filesystem::path(TIVOK_SOURCE_DIR) / "fuzz/corpus" / GetParam().name;
     ASSERT_TRUE(std::filesystem::is_directory(dir)) << dir;
     int files = 0;
     for (const auto& entry : std::filesystem::directory_iterator(dir)) {
         std::ifstream in(entry.path(), std::ios::binary);
-        const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                                         std::istreambuf_iterator<char>());
         EXPECT_TRUE(GetParam().target(bytes.data(), bytes.size())) << entry.path();
         ++files;
     }
@@ -44,6 +48,8 @@ INSTANTIATE_TEST_SUITE_P(StateLoaders, CorpusReplay,
                                          Corpus{"gift_setting", statefuzz::giftSetting},
                                          Corpus{"remote_tables", statefuzz::remoteTables},
                                          Corpus{"purchase", statefuzz::purchase}),
-                         [](const testing::TestParamInfo<Corpus>& info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<Corpus>& info) {
+                             return std::string(info.param.name);
+                         });
 
 }  // namespace

@@ -3,19 +3,21 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/armature/ArmatureFactory.h"
+#include "engine/core/EventDispatcher.h"
 #include "engine/platform/Clock.h"
 #include "engine/platform/UserDefault.h"
 #include "game/battle/ZafBox.h"
 #include "game/state/PlayerKeys.h"
-#include "engine/armature/ArmatureFactory.h"
-#include "engine/core/EventDispatcher.h"
 #include "support/state/PlayerStateFixture.h"
 
 using namespace testsupport;
 
 namespace {
 
-engine::UserDefault& kv() { return engine::UserDefault::getInstance(); }
+engine::UserDefault& kv() {
+    return engine::UserDefault::getInstance();
+}
 
 class PlayerStateLaunch : public PlayerStateFixture {};
 
@@ -178,8 +180,9 @@ TEST_F(PlayerStateLaunch, RestoreRequestedDuringConstructionGetsTheSameObject) {
     // A listener that asks for the player state while it is being built (the gold event of the
     // new battle is not posted, but the best-score event is) must not build a second one.
     BattleStatusManager* seen = nullptr;
-    auto* l = engine::EventListenerCustom::create(BattleStatusManager::EVENT_BEST_SCORE_UPDATED,
-                                                  [&](engine::EventCustom*) { seen = BattleStatusManager::getInstance(); });
+    auto* l = engine::EventListenerCustom::create(
+        BattleStatusManager::EVENT_BEST_SCORE_UPDATED,
+        [&](engine::EventCustom*) { seen = BattleStatusManager::getInstance(); });
     engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithFixedPriority(l, 3);
     BattleStatusManager* s = state();
     EXPECT_EQ(seen, s);

@@ -20,7 +20,7 @@ TEST_F(RemoteTables, DefaultsOnlyForExactlyEmptyTexts) {
     EXPECT_EQ(s->getHitTreasureRewardMaxGold(), 30);
     EXPECT_EQ(s->getRevivalGoldList(), (std::vector<int>{10, 20, 50, 75}));
     EXPECT_EQ(s->getRevivalProbabilityLotteryList(), (std::vector<int>{10, 45, 40, 5}));
-    EXPECT_TRUE(s->getLotteryConfigList().empty());  // no built-in wheel
+    EXPECT_TRUE(s->getLotteryConfigList().empty());            // no built-in wheel
     EXPECT_EQ(s->getGiftConfigList().front().getLevel(), 25);  // from config/giftSetting.json
 }
 
@@ -49,8 +49,8 @@ TEST_F(RemoteTables, RemoteTextsReplaceTheDefaults) {
 }
 
 TEST_F(RemoteTables, BrokenTextsGiveEmptyTables) {
-    for (const char* key : {"lottery_level_config", "hit_treasure_reward_gold_config", "revival_treasure_gold_config",
-                            "level_gift_config", "vip_lottery_setting"}) {
+    for (const char* key : {"lottery_level_config", "hit_treasure_reward_gold_config",
+                            "revival_treasure_gold_config", "level_gift_config", "vip_lottery_setting"}) {
         host.strings[key] = "{\"not\":\"an array\"}";
     }
     BattleStatusManager* s = state();

@@ -28,10 +28,21 @@ TEST_F(Report, StandardParametersFromTheStateAtTheMoment) {
     ASSERT_EQ(host.events.size(), 1u);
     const auto& p = host.events[0].params;
     const std::map<std::string, std::string> want{
-        {"battleId", "1"},   {"isRevival", "0"},       {"startLevel", "21"},         {"bestScore", "21"},
-        {"score", "21"},     {"gainedBalls", "21"},    {"gold", "77"},               {"allEliminateCounter", "0"},
-        {"allBalls", std::to_string(s->getAllBalls())}, {"allEliminateScore", "0"}, {"notDoubleCounter", "1"},
-        {"propsHammer", "3"}, {"propsReflection", "1"}, {"propsRollback", "1"},       {"row_0", "12,0,0,0,0,0,9"},
+        {"battleId", "1"},
+        {"isRevival", "0"},
+        {"startLevel", "21"},
+        {"bestScore", "21"},
+        {"score", "21"},
+        {"gainedBalls", "21"},
+        {"gold", "77"},
+        {"allEliminateCounter", "0"},
+        {"allBalls", std::to_string(s->getAllBalls())},
+        {"allEliminateScore", "0"},
+        {"notDoubleCounter", "1"},
+        {"propsHammer", "3"},
+        {"propsReflection", "1"},
+        {"propsRollback", "1"},
+        {"row_0", "12,0,0,0,0,0,9"},
     };
     EXPECT_EQ(p, want);
 }
@@ -51,7 +62,7 @@ TEST_F(Report, RowMilestones) {
     struct Case {
         int row;
         bool milestone;
-    } cases[] = {{50, true},   {100, true},   {300, true},   {350, false}, {400, true},   {1000, true},
+    } cases[] = {{50, true},    {100, true},   {300, true},  {350, false},  {400, true}, {1000, true},
                  {1100, false}, {1500, false}, {2000, true}, {10000, true}, {49, false}, {0, false}};
     for (const auto& c : cases) {
         ASSERT_TRUE(s->parseBattleStatus(battleAtText(c.row)));

@@ -1,13 +1,12 @@
 // "game.json" and "ball_status.json": the formats, the restore onto the ring, the backup and the
 // failure rules.
 
-#include "game/state/SavedBattle.h"
-
 #include <gtest/gtest.h>
 
 #include "engine/platform/UserDefault.h"
 #include "game/battle/ZafBox.h"
 #include "game/state/PlayerKeys.h"
+#include "game/state/SavedBattle.h"
 #include "support/state/PlayerStateFixture.h"
 
 using namespace testsupport;
@@ -53,11 +52,12 @@ TEST(SavedBattleFormat, WritesCompactMembersInOrder) {
     b.rowIndex = 21;
     b.totalBalls = 21;
     const std::string text = b.encode();
-    EXPECT_EQ(text.rfind(R"({"id":1,"isDeath":false,"revived":0,"allEliminateCounter":0,"allEliminateScore":0,)"
-                         R"("startReflectionIndex":20,"ballX":375.0,"rowIndex":21,"totalBalls":21,)"
-                         R"("boxRowArray":[[{"type":0,"score":0},{"type":0,"score":0},)",
-                         0),
-              0u);
+    EXPECT_EQ(
+        text.rfind(R"({"id":1,"isDeath":false,"revived":0,"allEliminateCounter":0,"allEliminateScore":0,)"
+                   R"("startReflectionIndex":20,"ballX":375.0,"rowIndex":21,"totalBalls":21,)"
+                   R"("boxRowArray":[[{"type":0,"score":0},{"type":0,"score":0},)",
+                   0),
+        0u);
     EXPECT_EQ(text.find(' '), std::string::npos);
     auto back = SavedBattle::decode(text);
     ASSERT_TRUE(back);
@@ -73,8 +73,9 @@ TEST(SavedBattleFormat, RejectsWrongShapesAndTypes) {
         bool ok;
     } cases[] = {
         {"good", battleText(head, emptyBoard()), true},
-        {"cells without members read 0", battleText(head, "[" + seven + "," + seven + "," + seven + "," + seven + "," +
-                                                             seven + "," + seven + "," + seven + "," + seven + "]"),
+        {"cells without members read 0",
+         battleText(head, "[" + seven + "," + seven + "," + seven + "," + seven + "," + seven + "," + seven +
+                              "," + seven + "," + seven + "]"),
          true},
         {"empty", "", false},
         {"not json", "{\"ballX\":", false},
@@ -83,27 +84,35 @@ TEST(SavedBattleFormat, RejectsWrongShapesAndTypes) {
         {"no rowIndex", battleText(R"("ballX":1,"totalBalls":21)", emptyBoard()), false},
         {"no totalBalls", battleText(R"("ballX":1,"rowIndex":21)", emptyBoard()), false},
         {"no board", "{" + head + "}", false},
-        {"seven rows", battleText(head, "[" + seven + "," + seven + "," + seven + "," + seven + "," + seven + "," +
-                                            seven + "," + seven + "]"),
+        {"seven rows",
+         battleText(head, "[" + seven + "," + seven + "," + seven + "," + seven + "," + seven + "," + seven +
+                              "," + seven + "]"),
          false},
-        {"nine rows", battleText(head, "[" + seven + "," + seven + "," + seven + "," + seven + "," + seven + "," +
-                                           seven + "," + seven + "," + seven + "," + seven + "]"),
+        {"nine rows",
+         battleText(head, "[" + seven + "," + seven + "," + seven + "," + seven + "," + seven + "," + seven +
+                              "," + seven + "," + seven + "," + seven + "]"),
          false},
-        {"six cells", battleText(head, boardText([](int s, int c) { return c == 6 && s == 3 ? "" : cellText(0, 0); })),
+        {"six cells",
+         battleText(head, boardText([](int s, int c) { return c == 6 && s == 3 ? "" : cellText(0, 0); })),
          false},
-        {"cell not an object", battleText(head, boardText([](int s, int c) { return s == 2 && c == 1 ? "5" : cellText(0, 0); })),
+        {"cell not an object",
+         battleText(head, boardText([](int s, int c) { return s == 2 && c == 1 ? "5" : cellText(0, 0); })),
          false},
         {"string score", battleText(head, boardText([](int s, int c) {
-             return s == 0 && c == 0 ? R"({"type":1,"score":"5"})" : cellText(0, 0);
-         })),
+                                        return s == 0 && c == 0 ? R"({"type":1,"score":"5"})"
+                                                                : cellText(0, 0);
+                                    })),
          false},
         {"fraction type", battleText(head, boardText([](int s, int c) {
-             return s == 7 && c == 6 ? R"({"type":1.5,"score":5})" : cellText(0, 0);
-         })),
+                                         return s == 7 && c == 6 ? R"({"type":1.5,"score":5})"
+                                                                 : cellText(0, 0);
+                                     })),
          false},
         {"string ballX", battleText(R"("ballX":"375","rowIndex":21,"totalBalls":21)", emptyBoard()), false},
-        {"fraction rowIndex", battleText(R"("ballX":375,"rowIndex":21.5,"totalBalls":21)", emptyBoard()), false},
-        {"huge totalBalls", battleText(R"("ballX":375,"rowIndex":21,"totalBalls":4294967296)", emptyBoard()), false},
+        {"fraction rowIndex", battleText(R"("ballX":375,"rowIndex":21.5,"totalBalls":21)", emptyBoard()),
+         false},
+        {"huge totalBalls", battleText(R"("ballX":375,"rowIndex":21,"totalBalls":4294967296)", emptyBoard()),
+         false},
         {"string id", battleText(head + R"(,"id":"1")", emptyBoard()), false},
         {"number isDeath", battleText(head + R"(,"isDeath":1)", emptyBoard()), false},
         {"null revived", battleText(head + R"(,"revived":null)", emptyBoard()), false},
@@ -170,7 +179,7 @@ TEST_F(SavedBattleFile, RestoresAnAliveBattleOntoTheRing) {
 
 TEST_F(SavedBattleFile, RestoresAnEndedBattleWithTheDeathRowFirst) {
     const std::string board = boardText([](int s, int c) {
-        if (s == 6 && c == 2) return cellText(1, 3);  // (d + 7) mod 8 for R = 21: the row that ended it
+        if (s == 6 && c == 2) return cellText(1, 3);   // (d + 7) mod 8 for R = 21: the row that ended it
         if (s == 5 && c == 6) return cellText(1, 21);  // the newest row, i = 7
         return cellText(0, 0);
     });
@@ -225,10 +234,12 @@ TEST_F(SavedBattleFile, TopSpeedIsUnlockedPastRowHundredInMemoryOnly) {
     BattleStatusManager* s = state();
     EXPECT_TRUE(s->isMaxSpeed());
     EXPECT_FALSE(engine::UserDefault::getInstance().getBoolForKey(PlayerKeys::IS_MAX_SPEED, false));
-    EXPECT_TRUE(s->parseBattleStatus(battleText(R"("ballX":375,"rowIndex":100,"totalBalls":31)", emptyBoard())));
+    EXPECT_TRUE(
+        s->parseBattleStatus(battleText(R"("ballX":375,"rowIndex":100,"totalBalls":31)", emptyBoard())));
     EXPECT_FALSE(s->isMaxSpeed());
     engine::UserDefault::getInstance().setBoolForKey(PlayerKeys::IS_MAX_SPEED, true);
-    EXPECT_TRUE(s->parseBattleStatus(battleText(R"("ballX":375,"rowIndex":30,"totalBalls":31)", emptyBoard())));
+    EXPECT_TRUE(
+        s->parseBattleStatus(battleText(R"("ballX":375,"rowIndex":30,"totalBalls":31)", emptyBoard())));
     EXPECT_TRUE(s->isMaxSpeed());
 }
 
@@ -242,7 +253,8 @@ TEST_F(SavedBattleFile, RoundTripKeepsTheBattle) {
     s->saveBattleStatus();
     std::vector<std::pair<int, int>> cells;
     for (int slot = 0; slot < 8; ++slot) {
-        for (int c = 0; c < 7; ++c) cells.emplace_back(s->getBox(slot, c)->getType(), s->getBox(slot, c)->getScore());
+        for (int c = 0; c < 7; ++c)
+            cells.emplace_back(s->getBox(slot, c)->getType(), s->getBox(slot, c)->getScore());
     }
     const int row = s->getRowIndex();
     const int balls = s->getGainedBalls();
@@ -256,11 +268,14 @@ TEST_F(SavedBattleFile, RoundTripKeepsTheBattle) {
     EXPECT_FLOAT_EQ(s->getStartPosX(), 222.25f);
     std::vector<std::pair<int, int>> after;
     for (int slot = 0; slot < 8; ++slot) {
-        for (int c = 0; c < 7; ++c) after.emplace_back(s->getBox(slot, c)->getType(), s->getBox(slot, c)->getScore());
+        for (int c = 0; c < 7; ++c)
+            after.emplace_back(s->getBox(slot, c)->getType(), s->getBox(slot, c)->getScore());
     }
     EXPECT_EQ(after, cells);
     // Boxes come back with their base row one below their creation row.
-    if (s->getBox(row % 8, 0)->getType() == ZafBox::TYPE_BOX) { EXPECT_EQ(s->getBox(row % 8, 0)->getThreshold(0), base - 1); }
+    if (s->getBox(row % 8, 0)->getType() == ZafBox::TYPE_BOX) {
+        EXPECT_EQ(s->getBox(row % 8, 0)->getThreshold(0), base - 1);
+    }
 }
 
 TEST_F(SavedBattleFile, BrokenFileFallsBackToItsBackupThenToANewBattle) {
@@ -330,8 +345,11 @@ TEST_F(SavedBattleFile, OwnedSkinsFileRules) {
         if (c.file) writeFile("ball_status.json", c.file);
         if (c.backup) writeFile("ball_status.json.bak", c.backup);
         EXPECT_EQ(state()->getOwnedBallIds(), c.owned) << c.name;
-        if (c.after) { EXPECT_EQ(readFile("ball_status.json"), c.after) << c.name; }
-        else { EXPECT_FALSE(fileExists("ball_status.json")) << c.name; }
+        if (c.after) {
+            EXPECT_EQ(readFile("ball_status.json"), c.after) << c.name;
+        } else {
+            EXPECT_FALSE(fileExists("ball_status.json")) << c.name;
+        }
         relaunch();
     }
 }
@@ -343,9 +361,9 @@ TEST_F(SavedBattleFile, DefaultGrantWithoutFreeSkins) {
         std::string current;
         std::string icon;
     } cases[] = {
-        {"state_paid", R"(["1"])", "1", "balls/ball_1.png"},        // skin "1" exists but costs gold
-        {"state_no_one", R"(["5"])", "5", "balls/ball_5.png"},      // no skin "1": the first skin
-        {"state_empty", "[]", "1", "balls/ball_1.png"},             // no skins: a built-in ball
+        {"state_paid", R"(["1"])", "1", "balls/ball_1.png"},    // skin "1" exists but costs gold
+        {"state_no_one", R"(["5"])", "5", "balls/ball_5.png"},  // no skin "1": the first skin
+        {"state_empty", "[]", "1", "balls/ball_1.png"},         // no skins: a built-in ball
     };
     for (const auto& c : cases) {
         useResources(c.folder);
@@ -372,10 +390,11 @@ TEST_F(SavedBattleFile, ExtremeNumbersInAFileStayDefined) {
     BattleStatusManager* s = state();
     for (const char* row : {"2147483647", "-2147483648", "-1", "0"}) {
         for (const char* balls : {"2147483647", "-2147483648"}) {
-            ASSERT_TRUE(s->parseBattleStatus(battleText(std::string(R"("ballX":1e300,"startReflectionIndex":2147483647,)"
-                                                                    R"("allEliminateCounter":2147483647,"rowIndex":)") +
-                                                            row + ",\"totalBalls\":" + balls,
-                                                        board)));
+            ASSERT_TRUE(s->parseBattleStatus(
+                battleText(std::string(R"("ballX":1e300,"startReflectionIndex":2147483647,)"
+                                       R"("allEliminateCounter":2147483647,"rowIndex":)") +
+                               row + ",\"totalBalls\":" + balls,
+                           board)));
             s->addNewBall();
             s->addBall(2147483647);
             s->checkDeathRowIndex();

@@ -39,7 +39,8 @@ TEST(ShippedConfig, BallSkins) {
         if (skin.getId() != "1") {
             EXPECT_GT(skin.getPrice(), 0) << skin.getId();
         }
-        EXPECT_TRUE(std::filesystem::exists(std::string(TIVOK_RES_DIR) + "/" + skin.getIcon())) << skin.getIcon();
+        EXPECT_TRUE(std::filesystem::exists(std::string(TIVOK_RES_DIR) + "/" + skin.getIcon()))
+            << skin.getIcon();
     }
 }
 

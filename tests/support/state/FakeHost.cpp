@@ -29,11 +29,14 @@ FakeHost::FakeHost() {
     auto& r = engine::HostRegistry::getInstance();
     r.unregisterAll();
     r.setCallObserver([this](const engine::HostCall& call) { calls.push_back(call); });
-    auto key = [](const std::vector<engine::HostValue>& a) { return a.empty() ? std::string() : a[0].asString(); };
-    r.registerStatic(REMOTE, "getString", "(Ljava/lang/String;)Ljava/lang/String;", [this, key](const auto& a) {
-        auto it = strings.find(key(a));
-        return engine::HostValue(it == strings.end() ? std::string() : it->second);
-    });
+    auto key = [](const std::vector<engine::HostValue>& a) {
+        return a.empty() ? std::string() : a[0].asString();
+    };
+    r.registerStatic(REMOTE, "getString", "(Ljava/lang/String;)Ljava/lang/String;",
+                     [this, key](const auto& a) {
+                         auto it = strings.find(key(a));
+                         return engine::HostValue(it == strings.end() ? std::string() : it->second);
+                     });
     r.registerStatic(REMOTE, "getLong", "(Ljava/lang/String;)J", [this, key](const auto& a) {
         auto it = longs.find(key(a));
         return engine::HostValue(it == longs.end() ? 0LL : it->second);
@@ -42,13 +45,16 @@ FakeHost::FakeHost() {
         auto it = bools.find(key(a));
         return engine::HostValue(it != bools.end() && it->second);
     });
-    r.registerStatic(AD, "isRewardAdLoaded", SZ,
-                     [this, key](const auto& a) { return engine::HostValue(loadedRewardAds.count(key(a)) > 0); });
-    r.registerStatic(AD, "isInterstitialAdLoaded", SZ,
-                     [this, key](const auto& a) { return engine::HostValue(loadedInterstitials.count(key(a)) > 0); });
-    for (const char* method : {"showRewardedVideoAd", "loadRewardedVideoAd", "loadInterstitialAd", "showInterstitialAd",
-                               "showBannerAd", "hideBannerAd", "showNativeAd", "hideNativeAd", "showDialogNativeAd",
-                               "hideDialogNativeAd", "hideRevivalDialogNativeAd"}) {
+    r.registerStatic(AD, "isRewardAdLoaded", SZ, [this, key](const auto& a) {
+        return engine::HostValue(loadedRewardAds.count(key(a)) > 0);
+    });
+    r.registerStatic(AD, "isInterstitialAdLoaded", SZ, [this, key](const auto& a) {
+        return engine::HostValue(loadedInterstitials.count(key(a)) > 0);
+    });
+    for (const char* method :
+         {"showRewardedVideoAd", "loadRewardedVideoAd", "loadInterstitialAd", "showInterstitialAd",
+          "showBannerAd", "hideBannerAd", "showNativeAd", "hideNativeAd", "showDialogNativeAd",
+          "hideDialogNativeAd", "hideRevivalDialogNativeAd"}) {
         r.registerStatic(AD, method, SV, [](const auto&) { return engine::HostValue(); });
     }
     r.registerStatic(ANALYTICS, "logEvent", "(Ljava/lang/String;Ljava/lang/String;)V", [this](const auto& a) {

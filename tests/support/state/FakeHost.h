@@ -18,7 +18,7 @@ struct LoggedEvent {
 };
 
 class FakeHost {
-public:
+  public:
     FakeHost();
     ~FakeHost();
     FakeHost(const FakeHost&) = delete;

@@ -12,9 +12,9 @@
 #include "game/monetization/AdPlayerManager.h"
 #include "game/monetization/BillingManager.h"
 #include "game/state/BattleStatusManager.h"
-#include "support/state/FakeHost.h"
 #include "support/EngineFixture.h"
 #include "support/ScratchDir.h"
+#include "support/state/FakeHost.h"
 
 namespace testsupport {
 
@@ -22,7 +22,7 @@ namespace testsupport {
 constexpr int64_t T0 = 1700000000;
 
 class PlayerStateFixture : public EngineFixture {
-protected:
+  protected:
     void SetUp() override;
     void TearDown() override;
 
@@ -44,9 +44,9 @@ protected:
     struct Heard {
         int count = 0;
         bool hadData = false;
-        int number = 0;         // Int: the int pointed at; Props: the type
-        int propsNumber = 0;    // Props: the number
-        std::string text;       // Text: the character string
+        int number = 0;       // Int: the int pointed at; Props: the type
+        int propsNumber = 0;  // Props: the number
+        std::string text;     // Text: the character string
     };
     // Records the custom events posted under a name from now on.
     void listen(const std::string& event, Data data = Data::None);
@@ -55,7 +55,7 @@ protected:
     FakeHost host;
     std::unique_ptr<ScratchStore> store;
 
-private:
+  private:
     std::map<std::string, Heard> heardEvents;
     std::vector<engine::EventListenerCustom*> listeners;
 };

@@ -9,14 +9,15 @@
 #include <vector>
 
 class ScriptedDraw {
-public:
+  public:
     explicit ScriptedDraw(std::vector<int> answers = {}) : answers(answers.begin(), answers.end()) {}
 
     int operator()(int lo, int hi) {
         ranges.emplace_back(lo, hi);
         EXPECT_LE(lo, hi) << "empty range reached the generator";
         // Past the script, sweep the range so that redraw loops still make progress.
-        if (answers.empty()) return hi > lo ? lo + static_cast<int>(sweep++ % (static_cast<long long>(hi) - lo + 1)) : lo;
+        if (answers.empty())
+            return hi > lo ? lo + static_cast<int>(sweep++ % (static_cast<long long>(hi) - lo + 1)) : lo;
         int v = answers.front();
         answers.pop_front();
         EXPECT_GE(v, lo);
