@@ -77,6 +77,17 @@ void Director::replaceScene(Scene* scene) {
 
 void Director::end() { _pending.push_back({Change::End, nullptr}); }
 
+void Director::dropTopScene(Scene*& running) {
+    Scene* old = _sceneStack.back();
+    _sceneStack.pop_back();
+    if (old == running) {
+        old->onExit();
+        running = nullptr;
+    }
+    old->cleanup();
+    old->release();
+}
+
 void Director::applyPendingSceneChange() {
     std::vector<PendingChange> changes;
     changes.swap(_pending);
@@ -91,16 +102,7 @@ void Director::applyPendingSceneChange() {
                 _sceneStack.push_back(c.scene);  // the pending reference becomes the stack's
                 break;
             case Change::Replace:
-                if (!_sceneStack.empty()) {
-                    Scene* old = _sceneStack.back();
-                    _sceneStack.pop_back();
-                    if (old == before) {
-                        old->onExit();
-                        before = nullptr;
-                    }
-                    old->cleanup();
-                    old->release();
-                }
+                if (!_sceneStack.empty()) dropTopScene(before);
                 _sceneStack.push_back(c.scene);
                 break;
             case Change::Pop:
@@ -110,16 +112,7 @@ void Director::applyPendingSceneChange() {
                     before = nullptr;
                     break;
                 }
-                {
-                    Scene* old = _sceneStack.back();
-                    _sceneStack.pop_back();
-                    if (old == before) {
-                        old->onExit();
-                        before = nullptr;
-                    }
-                    old->cleanup();
-                    old->release();
-                }
+                dropTopScene(before);
                 break;
             case Change::End:
                 purgeScenes();

@@ -70,6 +70,8 @@ private:
     Director();
     ~Director();
     void applyPendingSceneChange();
+    // Pops the top scene for good; clears `running` when it was the running one.
+    void dropTopScene(Scene*& running);
     void purgeScenes();
 
     std::unique_ptr<Scheduler> _scheduler;
