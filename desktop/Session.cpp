@@ -20,10 +20,7 @@
 #include "engine/platform/UserDefault.h"
 #include "game/bridge/NativeEntryPoints.h"
 
-#if __has_include("desktop/host/DesktopHost.h")
 #include "desktop/host/DesktopHost.h"
-#define TIVOK_HAS_DESKTOP_HOST 1
-#endif
 
 namespace desktop {
 
@@ -187,9 +184,7 @@ void InputFeeder::apply(const ScriptCommand& c) {
 
 int runSession(Options o) {
     if (!setUpPlatform(o)) return 2;
-#ifdef TIVOK_HAS_DESKTOP_HOST
     installDesktopHost(o);
-#endif
     std::unique_ptr<Display> display = o.headless ? createHeadlessDisplay() : createWindowDisplay();
     if (!display) {
         std::fprintf(stderr, "tivok: no window could be opened; try --headless\n");

@@ -54,7 +54,6 @@ DesktopHost* installedHost();
 
 }  // namespace desktop
 
-#if __has_include("desktop/Options.h")
 #include "desktop/Options.h"
 
 namespace desktop {
@@ -65,4 +64,3 @@ inline DesktopHost& installDesktopHost(const Options& options) {
 }
 
 }  // namespace desktop
-#endif
