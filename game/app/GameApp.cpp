@@ -6,19 +6,12 @@
 #include "engine/core/GLView.h"
 #include "engine/platform/FileUtils.h"
 #include "game/framework/BaseScene.h"
+#include "game/menus/MainScene.h"
 #include "game/monetization/AdPlayerManager.h"
 #include "game/monetization/BillingManager.h"
 #include "game/services/AudioManager.h"
 #include "game/services/LanguageManager.h"
 #include "game/state/BattleStatusManager.h"
-
-#if __has_include("game/menus/MainScene.h")
-#include "game/menus/MainScene.h"
-using FirstScene = MainScene;
-#else
-// The menu is not part of this build: the app still launches, into an empty scene.
-using FirstScene = BaseScene;
-#endif
 
 GameApp::~GameApp() {
     // A newer application object (a second app-init in the same process) keeps the sound.
@@ -41,7 +34,8 @@ bool GameApp::applicationDidFinishLaunching() {
     engine::Director* director = engine::Director::getInstance();
     if (director->getOpenGLView() == nullptr) director->setOpenGLView(engine::GLView::create(GL_VIEW_NAME));
     director->setAnimationInterval(1.0 / 60.0);
-    director->getOpenGLView()->setDesignResolutionSize(DESIGN_WIDTH, DESIGN_HEIGHT, engine::ResolutionPolicy::SHOW_ALL);
+    director->getOpenGLView()->setDesignResolutionSize(DESIGN_WIDTH, DESIGN_HEIGHT,
+                                                       engine::ResolutionPolicy::SHOW_ALL);
     engine::FileUtils::getInstance().addSearchPath(RESOURCE_PATH);
     engine::AudioEngine::getInstance()->setPathResolver(
         [](const std::string& path) { return engine::FileUtils::getInstance().fullPathForFilename(path); });
@@ -60,7 +54,7 @@ void GameApp::startManagers() {
 }
 
 void GameApp::runFirstScene() {
-    if (FirstScene* scene = engine::createAutoreleased<FirstScene>()) {
+    if (MainScene* scene = engine::createAutoreleased<MainScene>()) {
         engine::Director::getInstance()->runWithScene(scene);
     }
 }
