@@ -1,14 +1,28 @@
-// The shop scene and the gold dialogs are not built yet: until they are, these do nothing, which
-// leaves the player on the screen they were on with nothing bought or spent.
-
 #include "game/battle_dialogs/ShopLinks.h"
+
+#include "engine/core/Director.h"
+#include "game/framework/BaseDialog.h"
+#include "game/framework/BaseLayout.h"
+#include "game/shop/GoldDialog.h"
+#include "game/shop/GoldLackAddDialog.h"
+#include "game/shop/ShopScene.h"
 
 namespace shoplinks {
 
-void pushShopScene() {}
+void pushShopScene() {
+    if (auto* shop = engine::createAutoreleased<ShopScene>())
+        engine::Director::getInstance()->pushScene(shop);
+}
 
-void showGoldDialog(BaseDialog*, int) {}
+void showGoldDialog(BaseDialog* opener, int needGold) {
+    auto* gold = engine::createAutoreleased<GoldDialog>();
+    if (gold == nullptr) return;
+    gold->setNeedGold(needGold);
+    opener->showDialog(gold);
+}
 
-void showGoldLackAddDialog(BaseLayout*) {}
+void showGoldLackAddDialog(BaseLayout* layout) {
+    if (auto* lack = engine::createAutoreleased<GoldLackAddDialog>()) layout->showDialog(lack);
+}
 
 }  // namespace shoplinks
