@@ -65,7 +65,7 @@ struct SlotData {
 };
 
 // Tracks of bones move them relative to their setup pose (translate adds, rotate adds, scale
-// multiplies); tracks of slots set the slot's alpha (times its setup alpha) or its display.
+// multiplies); tracks of slots set the slot's alpha (in place of its setup alpha) or its display.
 enum class TrackProperty : uint8_t { Translate, Rotate, Scale, Alpha, Display };
 
 struct Keyframe {

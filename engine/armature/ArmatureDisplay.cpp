@@ -148,7 +148,7 @@ void ArmatureDisplay::applyPose() {
                 _bonePose[t].scaleY *= v[1];
                 break;
             case TrackProperty::Alpha:
-                _slotAlpha[t] = _armature->slots[t].alpha * v[0];
+                _slotAlpha[t] = v[0];
                 break;
             case TrackProperty::Display:
                 _slotDisplay[t] = static_cast<int>(v[0]);

@@ -1,7 +1,9 @@
 #include "ArmatureTestSupport.h"
 
+#include <filesystem>
 #include <fstream>
 
+#include "engine/platform/FileUtils.h"
 #include "engine/render/TextureCache.h"
 
 namespace armaturetest {
@@ -63,6 +65,23 @@ engine::ArmatureDisplay* ArmatureTest::buildDot() {
     engine::ArmatureDisplay* display = factory()->buildArmatureDisplay("dot");
     if (display) scene->addChild(display);
     return display;
+}
+
+void ResourceTreeTest::SetUp() {
+    EngineFixture::SetUp();
+    engine::FileUtils::destroyInstance();
+    engine::FileUtils::getInstance().setResourceRoot(
+        std::filesystem::path(TIVOK_RES_DIR).parent_path().string());
+    engine::FileUtils::getInstance().addSearchPath("res");
+    engine::ArmatureFactory::destroyInstance();
+    engine::TextureCache::destroyInstance();
+}
+
+void ResourceTreeTest::TearDown() {
+    engine::ArmatureFactory::destroyInstance();
+    EngineFixture::TearDown();
+    engine::TextureCache::destroyInstance();
+    engine::FileUtils::destroyInstance();
 }
 
 }  // namespace armaturetest

@@ -34,4 +34,12 @@ class ArmatureTest : public testsupport::EngineFixture {
     testsupport::ScratchDir dir;
 };
 
+// Resources resolved like the game's: the built resource tree under the search path "res",
+// with fresh texture and armature caches.
+class ResourceTreeTest : public testsupport::EngineFixture {
+  protected:
+    void SetUp() override;
+    void TearDown() override;
+};
+
 }  // namespace armaturetest

@@ -124,6 +124,28 @@ TEST_F(PoseAndDrawTest, SlotsDrawTheirAtlasRegionWithColourBlendAndFadedAlpha) {
     EXPECT_NEAR(c.quad.pos[3].y - c.quad.pos[0].y, 8.0f, 1e-3);
 }
 
+TEST_F(PoseAndDrawTest, AnAlphaTrackFadesInASlotHiddenAtRest) {
+    const char* skeleton = R"({"format": "tivok-skeleton", "version": 1, "name": "fader",
+      "armatures": [{"name": "fader", "bones": [{"name": "b"}],
+        "slots": [{"name": "s", "bone": "b", "alpha": 0, "displays": [{"image": "dot"}]}],
+        "animations": [{"name": "in", "duration": 10, "tracks": [
+          {"slot": "s", "type": "alpha", "frames": [{"frame": 0, "value": 0}, {"frame": 10, "value": 0.8}]}]},
+          {"name": "other", "duration": 10}]}]})";
+    ASSERT_NE(factory()->loadSkeletonData(write("fader_ske.json", skeleton)), nullptr);
+    ArmatureDisplay* fader = factory()->buildArmatureDisplay("fader");
+    scene->removeAllChildren();
+    scene->addChild(fader);
+    EXPECT_TRUE(drawOnce().empty());
+    fader->getAnimation()->play("in", 1);
+    runFrames(10);
+    EXPECT_NEAR(fader->getSlotAlpha("s"), 0.4f, 1e-3);
+    runFrames(10);
+    ASSERT_EQ(drawOnce().size(), 1u);
+    EXPECT_NEAR(renderer.lastFrame()[0].color.a, 0.8f * 255, 1.0f);
+    fader->getAnimation()->play("other", 1);  // no track: back to the slot's own alpha
+    EXPECT_TRUE(drawOnce().empty());
+}
+
 TEST_F(PoseAndDrawTest, HiddenSlotsAndTransparentSlotsDrawNothing) {
     dot->getAnimation()->play("steps", 1);
     runFrames(40);  // alpha 0 at the end
