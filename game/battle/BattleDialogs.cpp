@@ -1,41 +1,98 @@
-// Defaults of the battle's outward seams, used until the screens they open are built. Each says
-// why it is the least harmful stand-in.
+// The battle's outward seams. Each builds its screen as an opener does (create, init,
+// autorelease, result callback, show); a seam whose screen is not built yet keeps a stand-in,
+// whose comment says why it is the least harmful one.
 
 #include "game/battle/BattleDialogs.h"
 
-// Without a pause dialog there is nothing to pause into: the battle keeps running.
-void openPausedDialog(BattleView*, CodeCallback) {}
+#include "engine/core/Ref.h"
+#include "game/battle/BattleView.h"
+#include "game/battle_dialogs/BallTipsDialog.h"
+#include "game/battle_dialogs/FirstBattleDialog.h"
+#include "game/battle_dialogs/GiftDoubleDialog.h"
+#include "game/battle_dialogs/GuideLineDialog.h"
+#include "game/battle_dialogs/HammerAttentionDialog.h"
+#include "game/battle_dialogs/MaxSpeedUpDialog.h"
+#include "game/battle_dialogs/PausedDialog.h"
+#include "game/battle_dialogs/RevivalView.h"
+#include "game/battle_dialogs/SpeedUpTipsDialog.h"
+#include "game/battle_dialogs/TreasureDialog.h"
 
-// Without a revival screen the run is over: answer "new battle", so the player lands on a fresh
-// board instead of a dead one that nothing can leave.
-void openRevivalView(BattleView*, CodeCallback callback) {
-    notifyResult(callback, nullptr, BattleDialogCodes::REVIVAL_NEW_BATTLE);
+namespace {
+
+// Shows a new dialog on the battle view after `prepare` has set its callback.
+template <class D, class Prepare>
+void showOnBattle(BattleView* view, Prepare prepare) {
+    D* dialog = engine::createAutoreleased<D>();
+    if (dialog == nullptr) return;
+    prepare(dialog);
+    view->showDialog(dialog);
 }
 
-// The chest's gold is paid by the treasure dialog; without it the chest is only dropped.
-void openTreasureDialog(BattleView*) {}
+template <class D>
+void showOnBattle(BattleView* view) {
+    showOnBattle<D>(view, [](D*) {});
+}
 
-// Notices and tips that only inform: nothing to show.
-void openFirstBattleDialog(BattleView*) {}
-void openGuideLineDialog(BattleView*) {}
-void openMaxSpeedUpDialog(BattleView*) {}
-void openBallTipsDialog(BattleView*) {}
+}  // namespace
+
+void openPausedDialog(BattleView* view, CodeCallback callback) {
+    showOnBattle<PausedDialog>(view, [&](PausedDialog* d) { d->setCallback(std::move(callback)); });
+}
+
+void openRevivalView(BattleView* view, CodeCallback callback) {
+    auto* revival = engine::createAutoreleased<RevivalView>();
+    if (revival == nullptr) {
+        // Without the screen the run is over: a new battle, not a dead board nothing can leave.
+        notifyResult(callback, nullptr, BattleDialogCodes::REVIVAL_NEW_BATTLE);
+        return;
+    }
+    revival->setCallback(std::move(callback));
+    view->pushView(revival);
+}
+
+void openTreasureDialog(BattleView* view) {
+    showOnBattle<TreasureDialog>(view);
+}
+
+void openFirstBattleDialog(BattleView* view) {
+    showOnBattle<FirstBattleDialog>(view);
+}
+void openGuideLineDialog(BattleView* view) {
+    showOnBattle<GuideLineDialog>(view);
+}
+void openMaxSpeedUpDialog(BattleView* view) {
+    showOnBattle<MaxSpeedUpDialog>(view);
+}
+void openBallTipsDialog(BattleView* view) {
+    showOnBattle<BallTipsDialog>(view);
+}
+
+// Notices that only inform: nothing to show.
 void openRateGuideDialog(BattleView*) {}
 void openFlashSaleDialog(BattleView*) {}
 
-// Without the offer nothing is sold: the top speed stays locked.
-void openSpeedUpTipsDialog(BattleView*, CodeCallback) {}
+void openSpeedUpTipsDialog(BattleView* view, CodeCallback callback) {
+    showOnBattle<SpeedUpTipsDialog>(view, [&](SpeedUpTipsDialog* d) { d->setCallback(std::move(callback)); });
+}
 
-// Without the warning the player cannot confirm, so no prop is spent behind their back.
-void openHammerAttentionDialog(BattleView*, SenderCallback) {}
+void openHammerAttentionDialog(BattleView* view, SenderCallback onUse) {
+    showOnBattle<HammerAttentionDialog>(view,
+                                        [&](HammerAttentionDialog* d) { d->setCallback(std::move(onUse)); });
+}
 
 // Without the wheel no spin happens.
 void openLotteryDialog(BattleView*, int) {}
 
-// The card only records the player's choice of doubling; without it the gift is granted at
-// once, undoubled, exactly as when the card closes untouched.
-void openGiftDoubleDialog(BattleView*, CodeCallback callback) {
-    notifyResult(callback, nullptr, BattleDialogCodes::GIFT_DOUBLE_CLOSE);
+void openGiftDoubleDialog(BattleView* view, CodeCallback callback) {
+    auto* card = engine::createAutoreleased<GiftDoubleDialog>();
+    if (card == nullptr) {
+        // The card only records the player's choice; without it the gift is granted at once,
+        // undoubled, exactly as when the card closes untouched.
+        notifyResult(callback, nullptr, BattleDialogCodes::GIFT_DOUBLE_CLOSE);
+        return;
+    }
+    card->setCallback(std::move(callback));
+    view->showDialog(card);
 }
 
 // Without a shop the gold panel leads nowhere.
