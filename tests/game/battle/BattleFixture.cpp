@@ -5,6 +5,7 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/UserDefault.h"
 #include "game/battle/Ball.h"
+#include "game/framework/BaseDialog.h"
 #include "game/battle/ZafBox.h"
 
 namespace battletest {
@@ -74,6 +75,11 @@ bool BattleFixture::runUntilIdle(int maxFrames) {
         if (view->getStatus() == BattleView::STATUS_END) return true;
     }
     return false;
+}
+
+void BattleFixture::closeDialogs() {
+    std::vector<BaseDialog*> open = view->getDialogs();
+    for (BaseDialog* dialog : open) view->hideDialog(dialog);
 }
 
 Ball* BattleFixture::leader() const {

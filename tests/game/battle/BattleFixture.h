@@ -44,6 +44,8 @@ protected:
     bool runUntilStatus(int wanted, int maxFrames = 3000);
     // Runs frames until the battle is idle again after a turn.
     bool runUntilIdle(int maxFrames = 3000);
+    // Closes every dialog open on the battle view (their close animations then run).
+    void closeDialogs();
     // The first ball of the flight (the leader), or null.
     Ball* leader() const;
 
