@@ -1,0 +1,159 @@
+// The battle's top bar: score, best score and gold from the player state's events, the choice
+// of the one milestone tip, the reward overlays that take every touch, the master award, and
+// the pause button and gold panel that act only between turns.
+
+#include <gtest/gtest.h>
+
+#include "BattleFixture.h"
+#include "engine/core/Director.h"
+#include "engine/core/EventDispatcher.h"
+#include "engine/ui/Layout.h"
+#include "engine/ui/Text.h"
+#include "game/battle/BattleTopView.h"
+#include "game/battle/ZafBox.h"
+#include "game/framework/BaseDialog.h"
+
+namespace battletest {
+namespace {
+
+using Code = engine::EventTouch::Code;
+const Cell FAR_BOX{16, 0, ZafBox::TYPE_BOX, 500};
+const engine::Vec2 STRAIGHT_UP(375, 800);
+
+class TopView : public BattleFixture {
+protected:
+    void SetUp() override {
+        host.strings["level_gift_config"] =
+            R"([{"id":"1","level":"26","gifttype":"0","giftnumber":"0","gold":"30","ad":"0","multiple":"3"},)"
+            R"({"id":"2","level":"40","gifttype":"1","giftnumber":"2","gold":"10","ad":"0","multiple":"3"},)"
+            R"({"id":"3","level":"70","gifttype":"0","giftnumber":"0","gold":"50","ad":"0","multiple":"4"}])";
+        host.strings["lottery_level_config"] = "[30,40,80]";
+        BattleFixture::SetUp();
+        top = view->getTopView();
+        ASSERT_NE(top, nullptr);
+    }
+    // A battle at `row` with the milestones counted from there.
+    void battleAt(int row) {
+        layBoard(row, {FAR_BOX}, 1);
+        state()->updateFixedGiftIndex();
+        state()->updateLotteryLevelIndex();
+        top->updateGiftView();
+    }
+    void tapAt(const engine::Vec2& p) {
+        touch(Code::Began, p);
+        touch(Code::Ended, p);
+    }
+    BattleTopView* top = nullptr;
+};
+
+TEST_F(TopView, TheNearestMilestoneGivesTheOneTip) {
+    ASSERT_NE(state()->getNextStartLevelConfig(), nullptr);
+    ASSERT_EQ(state()->getNextStartLevelConfig()->getLevel(), 60) << "the triumph of the configuration";
+    struct Case {
+        int row;
+        const char* panel;
+        const char* text;
+    } cases[] = {
+        {25, "gift", "1 more to get"},             // gift 26 before lottery 30
+        {27, "lottery", "3 more to get"},          // lottery 30 before gift 40
+        {31, "lottery", "9 more to get"},          // lottery 40 ties gift 40 and wins
+        {41, "triumph", "19 more to get triumph"}  // triumph 60 before gift 70 and lottery 80
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.row);
+        battleAt(c.row);
+        const std::string panel = c.panel;
+        EXPECT_EQ(top->getPanelGift()->isVisible(), panel == "gift");
+        EXPECT_EQ(top->getPanelLottery()->isVisible(), panel == "lottery");
+        EXPECT_EQ(top->getPanelTriumph()->isVisible(), panel == "triumph");
+        engine::ui::Text* text = panel == "gift"      ? top->getTextGiftTips()
+                                 : panel == "lottery" ? top->getTextLotteryTips()
+                                                      : top->getTextTriumphTips();
+        EXPECT_EQ(text->getString(), c.text);
+        EXPECT_FALSE(top->isAnimLayoutShowed());
+    }
+}
+
+TEST_F(TopView, ReachingAGiftDimsTheBoardUntilTheGiftIsTaken) {
+    battleAt(25);
+    launchAt(STRAIGHT_UP);
+    ASSERT_TRUE(runUntilIdle());
+    ASSERT_EQ(state()->getRowIndex(), 26);
+    EXPECT_EQ(top->getTextScore()->getString(), "26");
+    EXPECT_TRUE(top->getGiftAnimLayout()->isVisible());
+    EXPECT_FALSE(top->getPanelGift()->isVisible());
+
+    // The overlay takes every touch: no aim starts under it.
+    touch(Code::Began, engine::Vec2(375, 700));
+    EXPECT_EQ(view->getStatus(), BattleView::STATUS_END);
+    touch(Code::Ended, engine::Vec2(375, 700));
+    EXPECT_EQ(view->getStatus(), BattleView::STATUS_END);
+    EXPECT_TRUE(view->isDialogShown()) << "the tap opened the gift card";
+    const size_t dialogs = view->getDialogs().size();
+    tapAt(engine::Vec2(100, 1250));
+    EXPECT_EQ(view->getDialogs().size(), dialogs) << "a second tap opens nothing";
+
+    const int gold = state()->getGold();
+    closeDialogs();
+    runFrames(30);
+    EXPECT_FALSE(top->isAnimLayoutShowed()) << "the card left: the gift is taken";
+    EXPECT_EQ(state()->getGold(), gold + 30);
+}
+
+TEST_F(TopView, ReachingALotteryLevelOffersTheWheel) {
+    battleAt(29);
+    launchAt(STRAIGHT_UP);
+    ASSERT_TRUE(runUntilIdle());
+    ASSERT_EQ(state()->getRowIndex(), 30);
+    ASSERT_TRUE(top->getLotteryAnimLayout()->isVisible());
+    // Shown again while up: rebuilt, still up.
+    top->updateGiftView();
+    EXPECT_TRUE(top->getLotteryAnimLayout()->isVisible());
+    tapAt(engine::Vec2(375, 700));
+    EXPECT_FALSE(top->getLotteryAnimLayout()->isVisible()) << "hidden at once";
+    EXPECT_EQ(state()->getNextLotteryLevel(), 40);
+    EXPECT_EQ(view->getStatus(), BattleView::STATUS_END);
+}
+
+TEST_F(TopView, TheMasterLevelRaisesTheStartLevelOnce) {
+    state()->setMasterChance(true);
+    state()->setGotMasterStatus(false);
+    battleAt(state()->getMasterLevel());
+    EXPECT_TRUE(state()->getGotMasterStatus());
+    EXPECT_EQ(state()->getStartLevel(), state()->getStartLevelConfigList().back().getBalls());
+    const size_t dialogs = view->getDialogs().size();
+    EXPECT_GE(dialogs, 1u) << "the start-level notice";
+    top->updateGiftView();
+    EXPECT_EQ(view->getDialogs().size(), dialogs) << "only once";
+}
+
+TEST_F(TopView, GoldAndBestScoreFollowTheirEvents) {
+    state()->addGold(5, false);
+    EXPECT_EQ(top->getTextGold()->getString(), std::to_string(state()->getGold())) << "no data: at once";
+    state()->addGold(7, true);
+    EXPECT_EQ(view->getChildByTag(BaseLayout::TAG_GOLD_ANIM), nullptr) << "the animation is posted";
+    runFrames(2);
+    EXPECT_NE(view->getChildByTag(BaseLayout::TAG_GOLD_ANIM), nullptr);
+
+    battleAt(90);
+    state()->updateBestScore();
+    EXPECT_EQ(top->getTextBestScore()->getString(), std::to_string(state()->getBestScore()));
+    EXPECT_EQ(state()->getBestScore(), 90);
+}
+
+TEST_F(TopView, PauseAndShopActOnlyBetweenTurns) {
+    battleAt(21);
+    launchAt(engine::Vec2(740, 270));
+    ASSERT_EQ(view->getStatus(), BattleView::STATUS_START);
+    top->pausedBtnCallback(nullptr);
+    top->goldPanelCallback(nullptr);
+    EXPECT_FALSE(view->isDialogShown());
+    EXPECT_EQ(engine::Director::getInstance()->getRunningScene(), battleScene);
+    view->stopBallCallback(nullptr);
+    ASSERT_TRUE(runUntilIdle());
+    top->pausedBtnCallback(nullptr);
+    EXPECT_TRUE(view->isDialogShown()) << "the pause dialog";
+}
+
+}  // namespace
+}  // namespace battletest
