@@ -64,14 +64,17 @@ void dressBattle(Node* root) {
     // A few rows of boxes where the board puts them (row R at 107 (R - 1) + 791, board at
     // bottom - (R - 1) 107), the newest row on top.
     Node* board = nodeAtPath(content, "Panel_box");
-    const Color3B ramp[] = {{77, 227, 255}, {52, 210, 123}, {255, 210, 63}, {255, 154, 46}, {255, 77, 94}, {155, 107, 255}};
+    const Color3B ramp[] = {{77, 227, 255}, {52, 210, 123}, {255, 210, 63},
+                            {255, 154, 46}, {255, 77, 94},  {155, 107, 255}};
     for (int age = 0; age < 7; ++age) {
         for (int column = 0; column < 7; ++column) {
             if ((column * 3 + age * 5) % 4 == 0 || age == 6) continue;
-            const char* picture = (column + age) % 9 == 4 ? "battle/res/baoxiang_01.png" : "battle/res/box.png";
+            const char* picture =
+                (column + age) % 9 == 4 ? "battle/res/baoxiang_01.png" : "battle/res/box.png";
             if ((column + age) % 11 == 3) picture = "battle/res/jiaqiu.png";
             auto* cell = Sprite::create(picture);
-            cell->setAnchorPoint(picture == std::string("battle/res/jiaqiu.png") ? Vec2(0.5f, 0.5f) : Vec2::ZERO);
+            cell->setAnchorPoint(picture == std::string("battle/res/jiaqiu.png") ? Vec2(0.5f, 0.5f)
+                                                                                 : Vec2::ZERO);
             const float x = 17.0f + 104.0f * static_cast<float>(column);
             const float y = 791.0f - 107.0f * static_cast<float>(age);
             cell->setPosition(cell->getAnchorPoint().x > 0 ? Vec2(x + 46, y + 47) : Vec2(x, y));
@@ -93,13 +96,15 @@ void addRichText(Node* holder, const std::vector<ui::RichElementText>& elements)
 
 void dressSpeedTips(Node* root) {
     addRichText(nodeAtPath(root, "Panel_content/Panel_tips_2"),
-                {{1, Color3B(194, 180, 233), 255, "You will unlock the highest speed in LV 100", "lang/tivok_01.ttf", 33}});
+                {{1, Color3B(194, 180, 233), 255, "You will unlock the highest speed in LV 100",
+                  "lang/tivok_01.ttf", 33}});
 }
 
 void dressBallTips(Node* root) {
     const Color3B blue(87, 232, 254);
     addRichText(nodeAtPath(root, "Panel_content/Panel_tips"),
-                {{1, blue, 255, "Awesome! you have reached 60 levels.As a bonus, you start with  ", "lang/tivok_01.ttf", 33},
+                {{1, blue, 255, "Awesome! you have reached 60 levels.As a bonus, you start with  ",
+                  "lang/tivok_01.ttf", 33},
                  {2, Color3B(252, 232, 64), 255, "31", "lang/tivok_01.ttf", 40},
                  {1, blue, 255, " balls in a new game from now.", "lang/tivok_01.ttf", 33}});
 }
@@ -133,7 +138,8 @@ void dressShopBottom(Node* root) {
 const std::vector<Screen>& screens() {
     static const std::vector<Screen> all = {
         {"battle/battle.csb", "battle", Backdrop::None, false, dressBattle},
-        {"battle/battle_top.csb", "battle_top", Backdrop::Battle, false, [](Node* root) { root->setPositionY(1110); }},
+        {"battle/battle_top.csb", "battle_top", Backdrop::Battle, false,
+         [](Node* root) { root->setPositionY(1110); }},
         {"battle/paused_dialog.csb", "paused_dialog", Backdrop::Battle, true, nullptr},
         {"battle/guide_line_dialog.csb", "guide_line_dialog", Backdrop::Battle, true, nullptr},
         {"battle/speed_tips_dialog.csb", "speed_tips_dialog", Backdrop::Battle, true, dressSpeedTips},
@@ -154,7 +160,8 @@ const std::vector<Screen>& screens() {
         {"revival/rivival_drawing.csb", "rivival_drawing", Backdrop::Battle, true, nullptr},
         {"shop/shop.csb", "shop", Backdrop::None, false, dressShop},
         {"shop/shop.csb", "shop_scrolled", Backdrop::None, false, dressShopBottom},
-        {"shop/ball_item.csb", "ball_item", Backdrop::Menu, false, [](Node* root) { root->setPositionY(540); }},
+        {"shop/ball_item.csb", "ball_item", Backdrop::Menu, false,
+         [](Node* root) { root->setPositionY(540); }},
         {"shop/shop_header.csb", "shop_header", Backdrop::Menu, false, nullptr},
         {"shop/coinlack_add_dialog.csb", "coinlack_add_dialog", Backdrop::Menu, true, nullptr},
         {"sale/flash_sale_dialog.csb", "flash_sale_dialog", Backdrop::Menu, true, nullptr},
@@ -221,8 +228,8 @@ class LayoutScreensTest : public LayoutTest {
             EXPECT_NE(command->texture.get(), placeholder) << "a missing picture";
             if (command->clip != 0) continue;  // clipped to a list or panel
             for (const Vec2& corner : command->quad.pos)
-                EXPECT_TRUE(canvas.containsPoint(corner)) << name << " reaches off the canvas at " << corner.x << ", "
-                                                          << corner.y;
+                EXPECT_TRUE(canvas.containsPoint(corner))
+                    << name << " reaches off the canvas at " << corner.x << ", " << corner.y;
         }
     }
 };
@@ -235,7 +242,8 @@ TEST_F(LayoutScreensTest, EveryScreenDrawsOnTheCanvasWithAllItsPictures) {
         SCOPED_TRACE(screen.shot);
         SoftwareRenderer renderer;
         draw(screen, false, renderer);
-        EXPECT_TRUE(renderer.saveScreenshot((fs::path(screenshotDir()) / (std::string(screen.shot) + ".png")).string()));
+        EXPECT_TRUE(renderer.saveScreenshot(
+            (fs::path(screenshotDir()) / (std::string(screen.shot) + ".png")).string()));
     }
 }
 
@@ -251,8 +259,8 @@ TEST_F(LayoutScreensTest, HiddenWidgetsStandOnTheCanvasWhenShown) {
         if (keep) {
             SoftwareRenderer revealed;
             draw(screen, true, revealed);
-            EXPECT_TRUE(
-                revealed.saveScreenshot((fs::path(screenshotDir()) / (std::string(screen.shot) + "_all.png")).string()));
+            EXPECT_TRUE(revealed.saveScreenshot(
+                (fs::path(screenshotDir()) / (std::string(screen.shot) + "_all.png")).string()));
             continue;
         }
         scene->removeAllChildren();

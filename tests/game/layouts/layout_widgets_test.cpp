@@ -3,7 +3,6 @@
 // exist; every picture a layout names is in the built resource tree; and the battle board has
 // the geometry the battle rules are written against.
 #include <gtest/gtest.h>
-
 #include <rapidjson/document.h>
 
 #include <cmath>
@@ -41,26 +40,40 @@ struct WidgetCase {
 
 const char* kindName(Kind kind) {
     switch (kind) {
-        case Kind::Panel: return "panel";
-        case Kind::Button: return "button";
-        case Kind::Text: return "text";
-        case Kind::Image: return "image";
-        case Kind::Sprite: return "sprite";
-        case Kind::List: return "list view";
-        case Kind::Any: return "node";
+        case Kind::Panel:
+            return "panel";
+        case Kind::Button:
+            return "button";
+        case Kind::Text:
+            return "text";
+        case Kind::Image:
+            return "image";
+        case Kind::Sprite:
+            return "sprite";
+        case Kind::List:
+            return "list view";
+        case Kind::Any:
+            return "node";
     }
     return "?";
 }
 
 bool isKind(Node* node, Kind kind) {
     switch (kind) {
-        case Kind::Panel: return dynamic_cast<ui::Layout*>(node) != nullptr;
-        case Kind::Button: return dynamic_cast<ui::Button*>(node) != nullptr;
-        case Kind::Text: return dynamic_cast<ui::Text*>(node) != nullptr;
-        case Kind::Image: return dynamic_cast<ui::ImageView*>(node) != nullptr;
-        case Kind::Sprite: return dynamic_cast<Sprite*>(node) != nullptr;
-        case Kind::List: return dynamic_cast<ui::ListView*>(node) != nullptr;
-        case Kind::Any: return node != nullptr;
+        case Kind::Panel:
+            return dynamic_cast<ui::Layout*>(node) != nullptr;
+        case Kind::Button:
+            return dynamic_cast<ui::Button*>(node) != nullptr;
+        case Kind::Text:
+            return dynamic_cast<ui::Text*>(node) != nullptr;
+        case Kind::Image:
+            return dynamic_cast<ui::ImageView*>(node) != nullptr;
+        case Kind::Sprite:
+            return dynamic_cast<Sprite*>(node) != nullptr;
+        case Kind::List:
+            return dynamic_cast<ui::ListView*>(node) != nullptr;
+        case Kind::Any:
+            return node != nullptr;
     }
     return false;
 }
@@ -75,9 +88,10 @@ std::vector<WidgetCase> widgetCases() {
     const Click C = Click::Yes;
 
     const char* battle = "battle/battle.csb";
-    for (const char* panel : {"Panel_content", "Panel_content/Panel_box", "Panel_content/Panel_ball",
-                              "Panel_content/Panel_top", "Panel_content/Panel_box_bg", "Panel_content/Panel_speed_up",
-                              "Panel_content/Panel_rollback_anim", "Panel_content/Panel_box_bg/Panel_reflections"})
+    for (const char* panel :
+         {"Panel_content", "Panel_content/Panel_box", "Panel_content/Panel_ball", "Panel_content/Panel_top",
+          "Panel_content/Panel_box_bg", "Panel_content/Panel_speed_up", "Panel_content/Panel_rollback_anim",
+          "Panel_content/Panel_box_bg/Panel_reflections"})
         add(battle, panel, K::Panel);
     add(battle, "Panel_content/Image_bottom", K::Image);
     add(battle, "Panel_content/checkpoint_1", K::Any);
@@ -107,8 +121,9 @@ std::vector<WidgetCase> widgetCases() {
     }
 
     const char* top = "battle/battle_top.csb";
-    for (const char* text : {"Text_score", "Text_best_score", "Text_best_title", "Text_gold", "Panel_gift/Text_gift_tips",
-                             "Panel_lottery/Text_lottery_tips", "Panel_triumph/Text_triumph_tips"})
+    for (const char* text :
+         {"Text_score", "Text_best_score", "Text_best_title", "Text_gold", "Panel_gift/Text_gift_tips",
+          "Panel_lottery/Text_lottery_tips", "Panel_triumph/Text_triumph_tips"})
         add(top, text, K::Text);
     add(top, "Button_paused", K::Button, C);
     add(top, "Panel_gold", K::Panel, C);
@@ -120,8 +135,8 @@ std::vector<WidgetCase> widgetCases() {
 
     const char* paused = "battle/paused_dialog.csb";
     add(paused, "Image_bg", K::Image);
-    for (const char* button : {"Button_continue", "Button_resart", "Button_main", "Button_music", "Button_music_disable",
-                               "Button_shop"})
+    for (const char* button : {"Button_continue", "Button_resart", "Button_main", "Button_music",
+                               "Button_music_disable", "Button_shop"})
         add(paused, std::string("Image_bg/") + button, K::Button, C);
     add(paused, "Image_bg/Button_continue/Text_title", K::Text);
     add(paused, "Image_bg/Sprite_redbot", K::Sprite);
@@ -147,7 +162,8 @@ std::vector<WidgetCase> widgetCases() {
 
     const char* first = "battle/battle_first.csb";
     add(first, "Image_bg", K::Image);
-    for (const char* text : {"Image_bg/Text_title", "Image_bg/Text_content", "Image_bg/Text_gold"}) add(first, text, K::Text);
+    for (const char* text : {"Image_bg/Text_title", "Image_bg/Text_content", "Image_bg/Text_gold"})
+        add(first, text, K::Text);
 
     const char* hammer = "battle/hammer_attention_dialog.csb";
     add(hammer, "Image_bg", K::Image);
@@ -181,7 +197,8 @@ std::vector<WidgetCase> widgetCases() {
 
     const char* ballTips = "battle/ball_tips_dialog.csb";
     add(ballTips, "Panel_content", K::Panel, C);
-    for (const char* text : {"Panel_content/Text_beat", "Panel_content/Text_players", "Panel_content/Text_ok"})
+    for (const char* text :
+         {"Panel_content/Text_beat", "Panel_content/Text_players", "Panel_content/Text_ok"})
         add(ballTips, text, K::Text);
     add(ballTips, "Panel_content/Panel_tips", K::Panel);
 
@@ -216,7 +233,8 @@ std::vector<WidgetCase> widgetCases() {
 
     const char* main = "main/main.csb";
     add(main, "Panel_content", K::Panel);
-    for (const char* button : {"Button_play", "Button_rate", "Button_music", "Button_music_disable", "Button_shop"})
+    for (const char* button :
+         {"Button_play", "Button_rate", "Button_music", "Button_music_disable", "Button_shop"})
         add(main, std::string("Panel_content/") + button, K::Button, C);
     add(main, "Panel_content/Button_pk_play", K::Button);
     add(main, "Panel_content/Button_play/fangshexian_biaoshi", K::Any);
@@ -227,7 +245,8 @@ std::vector<WidgetCase> widgetCases() {
     add(main, "Panel_content/Image_flash_sale", K::Image, C);
     add(main, "Panel_content/Image_flash_sale/Text_countdown", K::Text);
     add(main, "Panel_content/Text_gold", K::Text);
-    for (const char* ball : {"Panel_content/qiu_1", "Panel_content/qiu_2", "Panel_content/qiu_3"}) add(main, ball, K::Sprite);
+    for (const char* ball : {"Panel_content/qiu_1", "Panel_content/qiu_2", "Panel_content/qiu_3"})
+        add(main, ball, K::Sprite);
 
     const char* quit = "main/quit_dialog.csb";
     add(quit, "Image_bg", K::Image);
@@ -238,13 +257,15 @@ std::vector<WidgetCase> widgetCases() {
 
     const char* revival = "revival/battle_revival.csb";
     add(revival, "Panel_content", K::Panel);
-    for (const char* button : {"Button_play", "Button_watch_ad", "Button_watch_ad_vip", "Button_watch_ad_vip_cost",
-                               "Button_gold_ad", "Button_share", "Button_main", "Button_shop"})
+    for (const char* button :
+         {"Button_play", "Button_watch_ad", "Button_watch_ad_vip", "Button_watch_ad_vip_cost",
+          "Button_gold_ad", "Button_share", "Button_main", "Button_shop"})
         add(revival, std::string("Panel_content/") + button, K::Button, C);
-    for (const char* text : {"Button_watch_ad/Text_gold_cost", "Button_watch_ad/Text_title_1", "Button_watch_ad/Text_title_2",
-                             "Button_watch_ad_vip/Text_free", "Button_watch_ad_vip_cost/Text_gold_cost", "Text_gold",
-                             "Text_score", "Panel_best_score/Text_best_score", "Text_gift_tips", "Text_vip_free_timer",
-                             "Text_timer_head"})
+    for (const char* text :
+         {"Button_watch_ad/Text_gold_cost", "Button_watch_ad/Text_title_1", "Button_watch_ad/Text_title_2",
+          "Button_watch_ad_vip/Text_free", "Button_watch_ad_vip_cost/Text_gold_cost", "Text_gold",
+          "Text_score", "Panel_best_score/Text_best_score", "Text_gift_tips", "Text_vip_free_timer",
+          "Text_timer_head"})
         add(revival, std::string("Panel_content/") + text, K::Text);
     add(revival, "Panel_content/Panel_gold", K::Panel, C);
     add(revival, "Panel_content/Panel_best_score", K::Panel);
@@ -254,8 +275,8 @@ std::vector<WidgetCase> widgetCases() {
     add(result, "Panel_content", K::Panel);
     for (const char* button : {"Button_resume", "Button_share", "Button_main", "Button_shop"})
         add(result, std::string("Panel_content/") + button, K::Button, C);
-    for (const char* text : {"Button_resume/Text_title", "Text_score", "Panel_best_score/Text_best_score", "Text_gold",
-                             "Text_gift_tips"})
+    for (const char* text : {"Button_resume/Text_title", "Text_score", "Panel_best_score/Text_best_score",
+                             "Text_gold", "Text_gift_tips"})
         add(result, std::string("Panel_content/") + text, K::Text);
     add(result, "Panel_content/Button_resume/fangshexian_biaoshi", K::Any);
     add(result, "Panel_content/Panel_best_score", K::Panel);
@@ -405,6 +426,67 @@ TEST_F(LayoutWidgetsTest, EveryWidgetTheCodeFindsIsThereWithItsKind) {
     }
 }
 
+// The pressed-state highlight is the layout's: on where the screens ask for it, off where they
+// say the button has none.
+TEST_F(LayoutWidgetsTest, ButtonsHaveThePressedHighlightTheirScreensAskFor) {
+    struct HighlightCase {
+        const char* layout;
+        const char* path;
+        bool highlight;
+    };
+    const HighlightCase cases[] = {
+        {"battle/paused_dialog.csb", "Image_bg/Button_continue", true},
+        {"battle/paused_dialog.csb", "Image_bg/Button_resart", true},
+        {"battle/paused_dialog.csb", "Image_bg/Button_main", true},
+        {"battle/paused_dialog.csb", "Image_bg/Button_music", true},
+        {"battle/paused_dialog.csb", "Image_bg/Button_music_disable", true},
+        {"battle/paused_dialog.csb", "Image_bg/Button_shop", true},
+        {"battle/hammer_attention_dialog.csb", "Image_bg/Button_no", true},
+        {"battle/hammer_attention_dialog.csb", "Image_bg/Button_use_it", true},
+        {"battle/treasure_dialog.csb", "Panel_bg/Button_open", true},
+        {"battle/treasure_dialog.csb", "Panel_bg/Button_close", true},
+        {"revival/battle_revival.csb", "Panel_content/Button_play", true},
+        {"revival/battle_revival.csb", "Panel_content/Button_watch_ad", true},
+        {"revival/battle_revival.csb", "Panel_content/Button_watch_ad_vip", true},
+        {"revival/battle_revival.csb", "Panel_content/Button_watch_ad_vip_cost", true},
+        {"revival/battle_revival.csb", "Panel_content/Button_gold_ad", true},
+        {"revival/battle_revival.csb", "Panel_content/Button_share", true},
+        {"revival/battle_revival.csb", "Panel_content/Button_main", true},
+        {"revival/battle_revival.csb", "Panel_content/Button_shop", true},
+        {"revival/battle_result.csb", "Panel_content/Button_resume", true},
+        {"revival/battle_result.csb", "Panel_content/Button_main", true},
+        {"revival/battle_result.csb", "Panel_content/Button_shop", true},
+        {"main/main.csb", "Panel_content/Button_rate", true},
+        {"main/main.csb", "Panel_content/Button_music", true},
+        {"main/main.csb", "Panel_content/Button_music_disable", true},
+        {"main/main.csb", "Panel_content/Button_shop", true},
+        {"main/main.csb", "Panel_content/Button_play", false},
+        {"main/quit_dialog.csb", "Image_bg/Button_play_on", true},
+        {"main/quit_dialog.csb", "Image_bg/Button_quit", true},
+        {"shop/coinlack_add_dialog.csb", "Panel_bg/Image_bg/Button_getgold", true},
+        {"sale/flash_sale_dialog.csb", "Panel_content/Button_get_now", true},
+        {"guide/rate_guide.csb", "Panel_content/Button_rate", true},
+        {"guide/rate_guide.csb", "Panel_content/Button_close", true},
+        {"lottery/lottery.csb", "Panel_dialog/Button_one_more", true},
+        {"lottery/lottery.csb", "Panel_dialog/Button_two_more", true},
+        {"lottery/lottery.csb", "Panel_dialog/Button_five_more", true},
+        {"lottery/lottery.csb", "Panel_dialog/Button_five_free", true},
+        {"common/gold.csb", "Panel_dialog/Button_gold_600", false},
+        {"common/gold.csb", "Panel_dialog/Button_gold_1650", false},
+        {"common/gold.csb", "Panel_dialog/Button_gold_3600", false},
+        {"common/gold.csb", "Panel_dialog/Button_gold_7800", false},
+        {"common/gold.csb", "Panel_dialog/Button_gold_13500", false},
+    };
+    for (const HighlightCase& c : cases) {
+        SCOPED_TRACE(std::string(c.layout) + ": " + c.path);
+        Node* root = ui::LayoutReader::createNode(c.layout);
+        ASSERT_NE(root, nullptr);
+        auto* button = dynamic_cast<ui::Button*>(nodeAtPath(root, c.path));
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(button->isPressedHighlightEnabled(), c.highlight);
+    }
+}
+
 // A touch-taking widget over the whole screen of a full-screen view would take the touches
 // that the view itself listens to (the battle's aiming above all).
 TEST_F(LayoutWidgetsTest, FullScreenViewsHaveNoTouchTakingContainers) {
@@ -417,7 +499,8 @@ TEST_F(LayoutWidgetsTest, FullScreenViewsHaveNoTouchTakingContainers) {
         collect(root, nodes);
         for (Node* node : nodes) {
             auto* widget = dynamic_cast<ui::Widget*>(node);
-            if (widget == nullptr || !widget->isTouchEnabled() || dynamic_cast<ui::ListView*>(widget)) continue;
+            if (widget == nullptr || !widget->isTouchEnabled() || dynamic_cast<ui::ListView*>(widget))
+                continue;
             const Size& size = widget->getContentSize();
             EXPECT_FALSE(size.width * widget->getScaleX() >= 700 && size.height * widget->getScaleY() >= 400)
                 << pathOf(node, root) << " takes touches over " << size.width << " x " << size.height;
@@ -434,12 +517,13 @@ TEST_F(LayoutWidgetsTest, NamedTimelinesExist) {
     };
     for (const auto& [layout, names] : timelines) {
         auto* timeline = ui::LayoutReader::createTimeline(layout);
-        for (const std::string& name : names) EXPECT_TRUE(timeline->hasAnimation(name)) << layout << ": " << name;
+        for (const std::string& name : names)
+            EXPECT_TRUE(timeline->hasAnimation(name)) << layout << ": " << name;
     }
     // The other layouts play nothing.
     for (const std::string& layout : allLayouts()) {
-        if (layout == "common/get_gold.csb" || layout == "shop/ball_item.csb" || layout == "shop/shop_header.csb" ||
-            layout == "lottery/lottery.csb")
+        if (layout == "common/get_gold.csb" || layout == "shop/ball_item.csb" ||
+            layout == "shop/shop_header.csb" || layout == "lottery/lottery.csb")
             continue;
         EXPECT_TRUE(ui::LayoutReader::createTimeline(layout)->getAnimationNames().empty()) << layout;
     }
@@ -478,7 +562,8 @@ std::vector<Node*> targetsOf(Node* root, const std::string& target) {
 }  // namespace
 
 TEST_F(LayoutWidgetsTest, EveryTimelineTrackMovesOneNodeAndEveryAnimationMovesSomething) {
-    for (const char* layout : {"common/get_gold.csb", "shop/ball_item.csb", "shop/shop_header.csb", "lottery/lottery.csb"}) {
+    for (const char* layout :
+         {"common/get_gold.csb", "shop/ball_item.csb", "shop/shop_header.csb", "lottery/lottery.csb"}) {
         SCOPED_TRACE(layout);
         const std::string file = ui::LayoutReader::layoutPathFor(layout);
         const std::string text = FileUtils::getInstance().getStringFromFile(file);
@@ -494,7 +579,8 @@ TEST_F(LayoutWidgetsTest, EveryTimelineTrackMovesOneNodeAndEveryAnimationMovesSo
             int moving = 0;
             for (const auto& track : data->tracks) {
                 bool inside = false;
-                for (const auto& key : track.keys) inside |= key.frame >= animation.from && key.frame <= animation.to;
+                for (const auto& key : track.keys)
+                    inside |= key.frame >= animation.from && key.frame <= animation.to;
                 if (inside && track.keys.size() >= 2) ++moving;
             }
             EXPECT_GE(moving, 2) << animation.name << " should move its text and more";
@@ -509,9 +595,11 @@ void collectPictures(const rapidjson::Value& value, const char* key, std::set<st
     if (value.IsObject()) {
         for (auto it = value.MemberBegin(); it != value.MemberEnd(); ++it) {
             const std::string name = it->name.GetString();
-            if ((name == "texture" || name == "normal" || name == "pressed" || name == "disabled") && it->value.IsString())
+            if ((name == "texture" || name == "normal" || name == "pressed" || name == "disabled") &&
+                it->value.IsString())
                 out.insert(it->value.GetString());
-            else if (name == "value" && it->value.IsString() && key != nullptr && std::string(key) == "texture")
+            else if (name == "value" && it->value.IsString() && key != nullptr &&
+                     std::string(key) == "texture")
                 out.insert(it->value.GetString());
             else
                 collectPictures(it->value, nullptr, out);
@@ -526,7 +614,8 @@ void collectPictures(const rapidjson::Value& value, const char* key, std::set<st
 TEST_F(LayoutWidgetsTest, EveryPictureALayoutNamesIsInTheBuiltResources) {
     for (const std::string& layout : allLayouts()) {
         SCOPED_TRACE(layout);
-        const std::string text = FileUtils::getInstance().getStringFromFile(ui::LayoutReader::layoutPathFor(layout));
+        const std::string text =
+            FileUtils::getInstance().getStringFromFile(ui::LayoutReader::layoutPathFor(layout));
         rapidjson::Document doc;
         doc.Parse<rapidjson::kParseIterativeFlag>(text.c_str(), text.size());
         ASSERT_FALSE(doc.HasParseError());
@@ -561,7 +650,8 @@ TEST_F(LayoutWidgetsTest, BattleBoardHasTheGeometryTheRulesExpect) {
     EXPECT_EQ(content->getPosition(), Vec2::ZERO);
     EXPECT_EQ(content->getContentSize(), Size(750, 1334));
     EXPECT_EQ(nodeAtPath(content, "Panel_ball")->getPosition(), Vec2::ZERO);
-    EXPECT_EQ(bottom->getPosition() - bottom->getAnchorPointInPoints(), Vec2::ZERO) << "the strip starts at the bottom";
+    EXPECT_EQ(bottom->getPosition() - bottom->getAnchorPointInPoints(), Vec2::ZERO)
+        << "the strip starts at the bottom";
 
     const float bottomHeight = bottom->getContentSize().height;
     const Size boardSize = board->getContentSize();
@@ -578,12 +668,41 @@ TEST_F(LayoutWidgetsTest, BattleBoardHasTheGeometryTheRulesExpect) {
 
     // The waiting ball rests on the ball line (its lower edge on the strip's top).
     for (Sprite* ball : {start, end}) {
-        const float lowerEdge = ball->getPosition().y - ball->getContentSize().height * ball->getAnchorPoint().y;
+        const float lowerEdge =
+            ball->getPosition().y - ball->getContentSize().height * ball->getAnchorPoint().y;
         EXPECT_FLOAT_EQ(lowerEdge, bottomHeight);
         EXPECT_FLOAT_EQ(ball->getPosition().x, 375);
     }
-    // The launch band (home y + 28 .. 1215) is open.
-    EXPECT_LT(start->getPosition().y + 28 + 100, 1215);
+    // A touch just above the lowest row of cells already aims (the band starts at home y + 28).
+    EXPECT_LT(start->getPosition().y + 28, bottomHeight + 42 + 107);
+
+    // The prop fly-ins end at their panel's position, and the glows sit at its centre: the
+    // position is the centre.
+    for (const char* prop : {"Panel_hammer", "Panel_rollback", "Panel_reflection", "Panel_max_speed"}) {
+        Node* panel = nodeAtPath(content, prop);
+        ASSERT_NE(panel, nullptr) << prop;
+        EXPECT_EQ(panel->getAnchorPoint(), Vec2(0.5f, 0.5f)) << prop;
+        EXPECT_LE(panel->getPosition().y + panel->getContentSize().height / 2, bottomHeight)
+            << prop << " in the strip";
+    }
+}
+
+TEST_F(LayoutWidgetsTest, HammerGuideHoleLiesOverTheHammerButton) {
+    Node* battle = ui::LayoutReader::createNode("battle/battle.csb");
+    Node* guide = ui::LayoutReader::createNode("battle/hammer_guide_dialog.csb");
+    ASSERT_TRUE(battle && guide);
+    Node* hammer = nodeAtPath(battle, "Panel_content/Panel_hammer");
+    Node* place = nodeAtPath(guide, "Panel_btn_layout");
+    ASSERT_TRUE(hammer && place);
+    // Both screens fill the canvas from its origin; the dialog's root is centred on it.
+    const Vec2 hammerCentre = hammer->convertToWorldSpace(
+        Vec2(hammer->getContentSize().width / 2, hammer->getContentSize().height / 2));
+    const Vec2 placeCentre = place->convertToWorldSpace(
+        Vec2(place->getContentSize().width / 2, place->getContentSize().height / 2));
+    EXPECT_EQ(hammerCentre, placeCentre);
+    EXPECT_EQ(place->getContentSize(), hammer->getContentSize());
+    // The mask's stencil is centred on the panel's position.
+    EXPECT_EQ(place->getAnchorPoint(), Vec2(0.5f, 0.5f));
 }
 
 TEST_F(LayoutWidgetsTest, LotteryWheelStartsInTheMiddleOfSectorZero) {
@@ -615,7 +734,8 @@ TEST_F(LayoutWidgetsTest, EveryLoginDayCarriesItsRewardAsAJsonObject) {
             EXPECT_GT(reward[member].GetInt(), 0) << member;
         }
         EXPECT_GE(members, 1);
-        EXPECT_EQ(reward.MemberCount(), static_cast<unsigned>(members)) << "only gold and reflection are paid";
+        EXPECT_EQ(reward.MemberCount(), static_cast<unsigned>(members))
+            << "only gold and reflection are paid";
     }
 }
 
@@ -634,9 +754,9 @@ TEST_F(LayoutWidgetsTest, DialogRootsCoverTheScreen) {
          {"battle/paused_dialog.csb", "battle/guide_line_dialog.csb", "battle/speed_tips_dialog.csb",
           "battle/max_speed_dialog.csb", "battle/battle_first.csb", "battle/hammer_attention_dialog.csb",
           "battle/treasure_dialog.csb", "battle/gift_double_dialog.csb", "battle/ball_tips_dialog.csb",
-          "battle/hammer_guide_dialog.csb", "common/gold.csb", "common/login_reward.csb", "main/quit_dialog.csb",
-          "revival/rivival_drawing.csb", "shop/coinlack_add_dialog.csb", "sale/flash_sale_dialog.csb",
-          "guide/rate_guide.csb", "lottery/lottery.csb"}) {
+          "battle/hammer_guide_dialog.csb", "common/gold.csb", "common/login_reward.csb",
+          "main/quit_dialog.csb", "revival/rivival_drawing.csb", "shop/coinlack_add_dialog.csb",
+          "sale/flash_sale_dialog.csb", "guide/rate_guide.csb", "lottery/lottery.csb"}) {
         Node* root = ui::LayoutReader::createNode(layout);
         ASSERT_NE(root, nullptr) << layout;
         EXPECT_EQ(root->getContentSize(), Size(750, 1334)) << layout;
