@@ -15,7 +15,9 @@ Ball* Ball::create(const std::string& skinPath) {
     return ball;
 }
 
-Ball::~Ball() { deleteSteps(); }
+Ball::~Ball() {
+    deleteSteps();
+}
 
 bool Ball::init() {
     if (skinPath.empty()) skinPath = BattleStatusManager::getInstance()->getCurBallConfig()->getIcon();
@@ -59,8 +61,10 @@ void Ball::deleteSteps() {
 
 void Ball::addStep(Step* step) {
     step->setNextStep(nullptr);
-    if (tailStep) tailStep->setNextStep(step);
-    else headStep = step;
+    if (tailStep)
+        tailStep->setNextStep(step);
+    else
+        headStep = step;
     tailStep = step;
 }
 
@@ -89,6 +93,10 @@ void Ball::disablePhysicsBody() {
     if (body) body->setEnabled(false);
 }
 
-bool Ball::isPhysicsBodyEnabled() const { return body && body->isEnabled(); }
+bool Ball::isPhysicsBodyEnabled() const {
+    return body && body->isEnabled();
+}
 
-void Ball::setBallSpriteScale(float scale) { ballSprite->setScale(scale); }
+void Ball::setBallSpriteScale(float scale) {
+    ballSprite->setScale(scale);
+}

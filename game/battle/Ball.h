@@ -17,7 +17,7 @@ class Sprite;
 class Step;
 
 class Ball : public engine::Node {
-public:
+  public:
     // Body filter: balls meet cells and the edge, never each other.
     static constexpr int CATEGORY = 1;
     static constexpr int CONTACT_TEST = 2;
@@ -62,7 +62,7 @@ public:
     engine::Sprite* getBallSprite() const { return ballSprite; }
     const std::string& getSkinPath() const { return skinPath; }
 
-private:
+  private:
     void deleteSteps();
 
     Step* headStep = nullptr;

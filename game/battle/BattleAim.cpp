@@ -24,7 +24,9 @@ constexpr int LATE_CROSSING = 19;
 constexpr uint8_t MIN_SIMULATED_OPACITY = 52;
 constexpr int64_t DAY_SECONDS = 86400;
 
-BattleStatusManager* state() { return BattleStatusManager::getInstance(); }
+BattleStatusManager* state() {
+    return BattleStatusManager::getInstance();
+}
 
 }  // namespace
 
@@ -45,8 +47,10 @@ void BattleView::touchMoved(engine::Touch* touch, engine::Event*) {
     if ((status != STATUS_SHOW_LINE && status != STATUS_END) || dialogShown) return;
     const bool overlay = topView && topView->isAnimLayoutShowed();
     const engine::Vec2 p = convertToNodeSpace(touch->getLocation());
-    if (checkAngle(p) && !overlay) showLine(p);
-    else hideLine();
+    if (checkAngle(p) && !overlay)
+        showLine(p);
+    else
+        hideLine();
 }
 
 void BattleView::touchEnded(engine::Touch* touch, engine::Event*) {
@@ -93,8 +97,8 @@ void BattleView::placeLineDots(const engine::Vec2& touchPoint) {
         for (int k = index; k < LINE_BALLS; ++k) lineBalls[static_cast<size_t>(k)]->setVisible(false);
     };
     for (int i = 0; i < LINE_BALLS; ++i) {
-        const engine::Vec2 p =
-            BattleStatusManager::calculatePos(touchPoint, aimStart, LINE_DOT_SPACING * static_cast<float>(i + 1));
+        const engine::Vec2 p = BattleStatusManager::calculatePos(
+            touchPoint, aimStart, LINE_DOT_SPACING * static_cast<float>(i + 1));
         engine::Vec2 crossing;
         engine::Vec2 mirror;
         bool sideWall = false;
@@ -198,7 +202,8 @@ void BattleView::updateLineBall() {
             continue;
         }
         const float opacity = static_cast<float>(LINE_BALLS - age) * 255.0f / LINE_BALLS;
-        ball->setOpacity(opacity < MIN_SIMULATED_OPACITY ? MIN_SIMULATED_OPACITY : static_cast<uint8_t>(opacity));
+        ball->setOpacity(opacity < MIN_SIMULATED_OPACITY ? MIN_SIMULATED_OPACITY
+                                                         : static_cast<uint8_t>(opacity));
     }
     lineBallIndex = (k + 1) % LINE_BALLS;
 }
@@ -214,7 +219,9 @@ void BattleView::checkLineBallHit(Ball* ball) {
             secondHitMarker->setVisible(true);
             ball->setVisible(false);
             break;
-        default: ball->setVisible(false); break;
+        default:
+            ball->setVisible(false);
+            break;
     }
 }
 
@@ -228,12 +235,12 @@ void BattleView::refreshReflectionsLayout() {
     panelReflections->setVisible(true);
     reflectionsTimeActive = true;
     if (t > DAY_SECONDS - 1) {
-        textReflections->setString(
-            LanguageManager::getInstance()->getText("%d days", static_cast<int>((t + DAY_SECONDS - 1) / DAY_SECONDS)));
+        textReflections->setString(LanguageManager::getInstance()->getText(
+            "%d days", static_cast<int>((t + DAY_SECONDS - 1) / DAY_SECONDS)));
     } else {
         char text[32];
-        std::snprintf(text, sizeof text, "%02d:%02d:%02d", static_cast<int>(t / 3600), static_cast<int>((t / 60) % 60),
-                      static_cast<int>(t % 60));
+        std::snprintf(text, sizeof text, "%02d:%02d:%02d", static_cast<int>(t / 3600),
+                      static_cast<int>((t / 60) % 60), static_cast<int>(t % 60));
         textReflections->setString(text);
     }
     panelReflections->stopAllActions();
@@ -241,6 +248,10 @@ void BattleView::refreshReflectionsLayout() {
         {engine::DelayTime::create(1.0), engine::CallFunc::create([this] { reflectionsTimerCallback(); })}));
 }
 
-void BattleView::reflectionsTimerCallback() { refreshReflectionsLayout(); }
+void BattleView::reflectionsTimerCallback() {
+    refreshReflectionsLayout();
+}
 
-void BattleView::listenToGuideLineTimeUpdated(engine::EventCustom*) { refreshReflectionsLayout(); }
+void BattleView::listenToGuideLineTimeUpdated(engine::EventCustom*) {
+    refreshReflectionsLayout();
+}

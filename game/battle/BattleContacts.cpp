@@ -23,7 +23,9 @@ constexpr float DESIGN_WIDTH = 750.0f;
 constexpr float CELL_CENTRE_X = 46.0f;
 constexpr float CELL_CENTRE_Y = 47.0f;
 
-BattleStatusManager* state() { return BattleStatusManager::getInstance(); }
+BattleStatusManager* state() {
+    return BattleStatusManager::getInstance();
+}
 
 engine::Node* ownerOf(engine::PhysicsShape* shape) {
     return shape && shape->getBody() ? shape->getBody()->getNode() : nullptr;
@@ -97,7 +99,8 @@ bool BattleView::onBoxContactBegin(engine::PhysicsContact& contact) {
             newBallsFalling.emplace_back(sprite);
             return false;
         }
-        default: return false;
+        default:
+            return false;
     }
 }
 
@@ -117,8 +120,10 @@ bool BattleView::onBottomContactBegin(engine::PhysicsContact& contact) {
             firstLanding = false;
             // The next turn starts here, kept a whole ball away from the screen's sides.
             float x = ball->getPositionX();
-            if (x + ballSize.width / 2 > DESIGN_WIDTH) x = DESIGN_WIDTH - ballSize.width;
-            else if (x - ballSize.width / 2 < 0) x = ballSize.width;
+            if (x + ballSize.width / 2 > DESIGN_WIDTH)
+                x = DESIGN_WIDTH - ballSize.width;
+            else if (x - ballSize.width / 2 < 0)
+                x = ballSize.width;
             state()->setStartPosX(x);
             setEndBallPositionX(x);
             ballEnd->setVisible(true);
@@ -165,7 +170,8 @@ bool BattleView::boardHasStandingBox() const {
             const ZafBox* cell = state()->getBox(slot, column);
             if (!cell) continue;
             const int type = cell->getType();
-            if ((type == ZafBox::TYPE_BOX || type == ZafBox::TYPE_TREASURE) && cell->getScore() >= 1) return true;
+            if ((type == ZafBox::TYPE_BOX || type == ZafBox::TYPE_TREASURE) && cell->getScore() >= 1)
+                return true;
         }
     }
     return false;

@@ -13,6 +13,7 @@
 #include "engine/ui/Text.h"
 #include "game/battle/Ball.h"
 #include "game/battle/BattleDialogs.h"
+#include "game/battle/BattleText.h"
 #include "game/battle/BattleView.h"
 #include "game/battle/ZafBox.h"
 #include "game/services/AudioManager.h"
@@ -42,12 +43,8 @@ const engine::Vec2 PROP_LABEL_AT(20.0f, 120.0f);
 constexpr int PROP_TYPE_ROLLBACK = 1;
 constexpr int PROP_TYPE_REFLECTION = 2;
 
-BattleStatusManager* state() { return BattleStatusManager::getInstance(); }
-
-std::string format(const char* fmt, int value) {
-    char text[32];
-    std::snprintf(text, sizeof text, fmt, value);
-    return text;
+BattleStatusManager* state() {
+    return BattleStatusManager::getInstance();
 }
 
 }  // namespace
@@ -57,7 +54,7 @@ std::string format(const char* fmt, int value) {
 void BattleView::refreshPropButton(PropButton& prop, int count, bool active, const char* activeIcon,
                                    const char* inactiveIcon, engine::ArmatureDisplay* glow) {
     if (count >= 1) {
-        prop.number->setString(count > 99 ? std::string("...") : format("%d", count));
+        prop.number->setString(count > 99 ? std::string("...") : formatInt("%d", count));
         prop.badge->setVisible(true);
         prop.add->setVisible(false);
         if (glow) {
@@ -83,20 +80,29 @@ void BattleView::updateHammerLayout() {
 }
 
 void BattleView::updateRollbackLayout() {
-    refreshPropButton(propRollback, state()->getPropsRollback(), status == STATUS_START, ROLLBACK_ON, ROLLBACK_OFF,
-                      rollbackGlowAnim);
+    refreshPropButton(propRollback, state()->getPropsRollback(), status == STATUS_START, ROLLBACK_ON,
+                      ROLLBACK_OFF, rollbackGlowAnim);
 }
 
 void BattleView::updateReflectionLayout() {
-    refreshPropButton(propReflection, state()->getPropsReflection(), status == STATUS_END && !reflectionPropArmed,
-                      REFLECTION_ON, REFLECTION_OFF, reflectionGlowAnim);
+    refreshPropButton(propReflection, state()->getPropsReflection(),
+                      status == STATUS_END && !reflectionPropArmed, REFLECTION_ON, REFLECTION_OFF,
+                      reflectionGlowAnim);
 }
 
-void BattleView::listenToHammerUpdated(engine::EventCustom*) { updateHammerLayout(); }
-void BattleView::listenToRollbackUpdated(engine::EventCustom*) { updateRollbackLayout(); }
-void BattleView::listenToReflectionUpdated(engine::EventCustom*) { updateReflectionLayout(); }
+void BattleView::listenToHammerUpdated(engine::EventCustom*) {
+    updateHammerLayout();
+}
+void BattleView::listenToRollbackUpdated(engine::EventCustom*) {
+    updateRollbackLayout();
+}
+void BattleView::listenToReflectionUpdated(engine::EventCustom*) {
+    updateReflectionLayout();
+}
 
-void BattleView::showCountdownLotteryDialog() { openLotteryDialog(this, BattleLotteryType::MAIN_PAGE); }
+void BattleView::showCountdownLotteryDialog() {
+    openLotteryDialog(this, BattleLotteryType::MAIN_PAGE);
+}
 
 // ---- Hammer
 
@@ -129,7 +135,8 @@ void BattleView::playHammer() {
     if (hammerAnim) hammerAnim->addCompleteListener([this](const std::string&) { hammerAnimComplete(); });
 
     const int death = state()->getDeathRowIndex(state()->getRowIndex());
-    for (int order = 3; order <= 6; ++order) showHammerBoxAnimByLine(order, (death + order) % BattleStatusManager::ROWS);
+    for (int order = 3; order <= 6; ++order)
+        showHammerBoxAnimByLine(order, (death + order) % BattleStatusManager::ROWS);
     runAction(engine::Sequence::create({engine::DelayTime::create(HAMMER_SHOCK_SECONDS),
                                         engine::CallFunc::create([this] { hammerShockCallback(); })}));
     runAction(engine::Sequence::create({engine::DelayTime::create(HAMMER_EXPLODE_SECONDS),
@@ -137,8 +144,9 @@ void BattleView::playHammer() {
 }
 
 void BattleView::showHammerBoxAnimByLine(int order, int slot) {
-    runAction(engine::Sequence::create({engine::DelayTime::create(0.24 + 0.16 * (6 - order)),
-                                        engine::CallFunc::create([this, slot] { hammerLineCallback(slot); })}));
+    runAction(
+        engine::Sequence::create({engine::DelayTime::create(0.24 + 0.16 * (6 - order)),
+                                  engine::CallFunc::create([this, slot] { hammerLineCallback(slot); })}));
 }
 
 void BattleView::hammerLineCallback(int slot) {
@@ -237,7 +245,9 @@ void BattleView::rollbackLayoutCallback(engine::Ref*) {
                                         engine::CallFunc::create([this] { rollbackRecallCallback(); })}));
 }
 
-void BattleView::rollbackAnimComplete() { panelRollbackAnim->setVisible(false); }
+void BattleView::rollbackAnimComplete() {
+    panelRollbackAnim->setVisible(false);
+}
 
 void BattleView::rollbackRecallCallback() {
     stopAllBall();
@@ -287,42 +297,48 @@ void BattleView::reflectionLayoutCallback(engine::Ref*) {
 void BattleView::flyPropsFlyAnimCallback(engine::EventCustom* event) {
     const auto* data = static_cast<const PropsFlyAnimData*>(event->getUserData());
     if (!data) return;
-    if (data->type == PROP_TYPE_ROLLBACK) flyRollbackAnim(data->number);
-    else if (data->type == PROP_TYPE_REFLECTION) flyPhysicLineAnim(data->number);
+    if (data->type == PROP_TYPE_ROLLBACK)
+        flyRollbackAnim(data->number);
+    else if (data->type == PROP_TYPE_REFLECTION)
+        flyPhysicLineAnim(data->number);
 }
 
 void BattleView::flyRollbackAnim(int n) {
     imageRollbackFly->setVisible(true);
-    imageRollbackFly->runAction(engine::Sequence::create(
-        {engine::MoveTo::create(PROP_FLY_SECONDS, panelRollback->getPosition()),
-         engine::CallFunc::create([this] { rollbackFlyEndCallback(); })}));
+    imageRollbackFly->runAction(
+        engine::Sequence::create({engine::MoveTo::create(PROP_FLY_SECONDS, panelRollback->getPosition()),
+                                  engine::CallFunc::create([this] { rollbackFlyEndCallback(); })}));
     showAddBackStepPropsAnim(n);
 }
 
 void BattleView::flyPhysicLineAnim(int n) {
     imageReflectionFly->setVisible(true);
-    imageReflectionFly->runAction(engine::Sequence::create(
-        {engine::MoveTo::create(PROP_FLY_SECONDS, panelReflection->getPosition()),
-         engine::CallFunc::create([this] { reflectionFlyEndCallback(); })}));
+    imageReflectionFly->runAction(
+        engine::Sequence::create({engine::MoveTo::create(PROP_FLY_SECONDS, panelReflection->getPosition()),
+                                  engine::CallFunc::create([this] { reflectionFlyEndCallback(); })}));
     showAddPhysicLinePropsAnim(n);
 }
 
 void BattleView::showAddBackStepPropsAnim(int n) {
     propRollback.icon->removeAllChildren();
     if (n < 1) return;
-    runFloatingLabel(propRollback.icon, format("+%d", n), engine::Color4B(76, 172, 239, 255), PROP_LABEL_AT, 10,
-                     [this] { rollbackLabelEndCallback(); });
+    runFloatingLabel(propRollback.icon, formatInt("+%d", n), engine::Color4B(76, 172, 239, 255),
+                     PROP_LABEL_AT, 10, [this] { rollbackLabelEndCallback(); });
 }
 
 void BattleView::showAddPhysicLinePropsAnim(int n) {
     propReflection.icon->removeAllChildren();
     if (n < 1) return;
-    runFloatingLabel(propReflection.icon, format("+%d", n), engine::Color4B(220, 114, 56, 255), PROP_LABEL_AT, 10,
-                     [this] { reflectionLabelEndCallback(); });
+    runFloatingLabel(propReflection.icon, formatInt("+%d", n), engine::Color4B(220, 114, 56, 255),
+                     PROP_LABEL_AT, 10, [this] { reflectionLabelEndCallback(); });
 }
 
-void BattleView::rollbackLabelEndCallback() { propRollback.icon->removeAllChildren(); }
-void BattleView::reflectionLabelEndCallback() { propReflection.icon->removeAllChildren(); }
+void BattleView::rollbackLabelEndCallback() {
+    propRollback.icon->removeAllChildren();
+}
+void BattleView::reflectionLabelEndCallback() {
+    propReflection.icon->removeAllChildren();
+}
 
 void BattleView::rollbackFlyEndCallback() {
     imageRollbackFly->setVisible(false);

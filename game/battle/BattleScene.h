@@ -4,7 +4,7 @@
 #include "game/framework/BaseScene.h"
 
 class BattleScene : public BaseScene {
-public:
+  public:
     ~BattleScene() override;
     // Builds the battle view and pushes it; it runs from the scene's next frame.
     bool init() override;

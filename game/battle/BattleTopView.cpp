@@ -13,6 +13,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/WidgetLookup.h"
 #include "game/battle/BattleDialogs.h"
+#include "game/battle/BattleText.h"
 #include "game/battle/BattleView.h"
 #include "game/services/AudioManager.h"
 #include "game/services/LanguageManager.h"
@@ -27,12 +28,8 @@ constexpr float GIFT_ANIM_RAISE = 80.0f;
 constexpr double NEXT_STAGE_SECONDS = 0.001;
 constexpr double GIFT_OPEN_SECONDS = 0.25;
 
-BattleStatusManager* state() { return BattleStatusManager::getInstance(); }
-
-std::string format(const char* fmt, int value) {
-    char text[32];
-    std::snprintf(text, sizeof text, fmt, value);
-    return text;
+BattleStatusManager* state() {
+    return BattleStatusManager::getInstance();
 }
 
 void playOrIgnore(engine::ArmatureDisplay* armature, const char* animation, int playTimes) {
@@ -112,24 +109,30 @@ void BattleTopView::onEnter() {
         chestIconAnim->getAnimation()->play(CHEST_ICON, 0);
     }
     updateGiftView();
-    textGold->setString(format("%d", state()->getGold()));
+    textGold->setString(formatInt("%d", state()->getGold()));
     updateBestScore();
     updateScore();
 }
 
-void BattleTopView::updateScore() { textScore->setString(format("%d", state()->getRowIndex())); }
+void BattleTopView::updateScore() {
+    textScore->setString(formatInt("%d", state()->getRowIndex()));
+}
 
-void BattleTopView::updateBestScore() { textBestScore->setString(format("%d", state()->getBestScore())); }
+void BattleTopView::updateBestScore() {
+    textBestScore->setString(formatInt("%d", state()->getBestScore()));
+}
 
 void BattleTopView::listenToGoldUpdated(engine::EventCustom* event) {
     if (const int* change = static_cast<const int*>(event->getUserData()); change && battleView) {
         battleView->showGoldAnim(*change, textGold);
         return;
     }
-    textGold->setString(format("%d", state()->getGold()));
+    textGold->setString(formatInt("%d", state()->getGold()));
 }
 
-void BattleTopView::listenToBestScoreUpdated(engine::EventCustom*) { updateBestScore(); }
+void BattleTopView::listenToBestScoreUpdated(engine::EventCustom*) {
+    updateBestScore();
+}
 
 // ---- Pause and shop act only between turns
 
@@ -184,7 +187,8 @@ void BattleTopView::updateGiftTips(GiftConfig* gift) {
         return;
     }
     if (row > gift->getLevel()) return;
-    textGiftTips->setString(LanguageManager::getInstance()->getText("%d more to get", gift->getLevel() - row));
+    textGiftTips->setString(
+        LanguageManager::getInstance()->getText("%d more to get", gift->getLevel() - row));
     panelGift->setVisible(true);
 }
 
@@ -224,7 +228,8 @@ void BattleTopView::updateTriumphTips(StartLevelConfig* triumph) {
 
 void BattleTopView::showGiftAnim(GiftConfig*) {
     giftAnimLayout->removeAllChildren();
-    engine::ArmatureDisplay* armature = engine::ArmatureFactory::getInstance()->buildArmatureDisplay(GIFT_ANIM);
+    engine::ArmatureDisplay* armature =
+        engine::ArmatureFactory::getInstance()->buildArmatureDisplay(GIFT_ANIM);
     if (armature) {
         armature->setAnchorPoint(engine::Vec2::ANCHOR_TOP_LEFT);
         armature->setPosition(0, giftAnimLayout->getContentSize().height + GIFT_ANIM_RAISE);
@@ -254,9 +259,12 @@ void BattleTopView::delayStage(engine::ArmatureDisplay* armature, double seconds
 }
 
 void BattleTopView::onGiftAnimComplete(engine::ArmatureDisplay* armature, const std::string& animation) {
-    if (animation == "danru_01") delayStage(armature, NEXT_STAGE_SECONDS, "xunhuan_01", 0);
-    else if (animation == "xunhuan_01") delayStage(armature, GIFT_OPEN_SECONDS, "danru_02", 1);
-    else if (animation == "danru_02") delayStage(armature, NEXT_STAGE_SECONDS, "xunhuan_02", 0);
+    if (animation == "danru_01")
+        delayStage(armature, NEXT_STAGE_SECONDS, "xunhuan_01", 0);
+    else if (animation == "xunhuan_01")
+        delayStage(armature, GIFT_OPEN_SECONDS, "danru_02", 1);
+    else if (animation == "danru_02")
+        delayStage(armature, NEXT_STAGE_SECONDS, "xunhuan_02", 0);
 }
 
 void BattleTopView::playAnimStageCallback(engine::ArmatureDisplay* armature, const std::string& animation,
@@ -270,7 +278,8 @@ void BattleTopView::giftLayoutCallback(engine::Ref*) {
     for (engine::Node* child : giftAnimLayout->getChildren()) child->setVisible(false);
     // A second tap opens nothing.
     giftAnimLayout->addClickEventListener([](engine::Ref*) {});
-    openGiftDoubleDialog(battleView, [this](engine::Ref* sender, int code) { giftDoubleCallback(sender, code); });
+    openGiftDoubleDialog(battleView,
+                         [this](engine::Ref* sender, int code) { giftDoubleCallback(sender, code); });
 }
 
 void BattleTopView::giftDoubleCallback(engine::Ref*, int) {
@@ -284,7 +293,8 @@ void BattleTopView::giftDoubleCallback(engine::Ref*, int) {
 
 void BattleTopView::showLotteryAnim() {
     lotteryAnimLayout->removeAllChildren();
-    engine::ArmatureDisplay* armature = engine::ArmatureFactory::getInstance()->buildArmatureDisplay(LOTTERY_ANIM);
+    engine::ArmatureDisplay* armature =
+        engine::ArmatureFactory::getInstance()->buildArmatureDisplay(LOTTERY_ANIM);
     if (armature) {
         armature->setAnchorPoint(engine::Vec2::ANCHOR_TOP_LEFT);
         armature->setPosition(0, lotteryAnimLayout->getContentSize().height);
@@ -319,10 +329,13 @@ void BattleTopView::lotteryLayoutCallback(engine::Ref*) {
     updateGiftView();
 }
 
-void BattleTopView::showBattleLotteryDialog() { openLotteryDialog(battleView, BattleLotteryType::BATTLE); }
+void BattleTopView::showBattleLotteryDialog() {
+    openLotteryDialog(battleView, BattleLotteryType::BATTLE);
+}
 
 bool BattleTopView::isAnimLayoutShowed() const {
-    return (giftAnimLayout && giftAnimLayout->isVisible()) || (lotteryAnimLayout && lotteryAnimLayout->isVisible());
+    return (giftAnimLayout && giftAnimLayout->isVisible()) ||
+           (lotteryAnimLayout && lotteryAnimLayout->isVisible());
 }
 
 void BattleTopView::reset() {

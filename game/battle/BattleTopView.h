@@ -24,7 +24,7 @@ class GiftConfig;
 class StartLevelConfig;
 
 class BattleTopView : public BaseView {
-public:
+  public:
     static constexpr const char* LAYOUT_FILE = "battle/battle_top.csb";
     static constexpr uint8_t OVERLAY_OPACITY = 179;
 
@@ -56,7 +56,8 @@ public:
     void onGiftAnimComplete(engine::ArmatureDisplay* armature, const std::string& animation);
     void onLotteryAnimComplete(engine::ArmatureDisplay* armature, const std::string& animation);
     // The delayed start of an armature's next stage.
-    void playAnimStageCallback(engine::ArmatureDisplay* armature, const std::string& animation, int playTimes);
+    void playAnimStageCallback(engine::ArmatureDisplay* armature, const std::string& animation,
+                               int playTimes);
     void giftDoubleCallback(engine::Ref* sender, int code);
 
     engine::ui::Layout* getGiftAnimLayout() const { return giftAnimLayout; }
@@ -73,7 +74,7 @@ public:
     engine::ui::Button* getButtonPaused() const { return buttonPaused; }
     engine::ui::Layout* getPanelGold() const { return panelGold; }
 
-private:
+  private:
     engine::ui::Layout* makeOverlay();
     void delayStage(engine::ArmatureDisplay* armature, double seconds, const char* animation, int playTimes);
     bool reachedMaster() const;

@@ -41,7 +41,9 @@ constexpr const char* REVIVAL_VIEW_KEY = "RevivalView";
 constexpr const char* BANNER_PARTICLE = "battle/res/cp_bz_01_texture.plist";
 constexpr int TAG_REVIVE_ACTION = 0x5245;
 
-BattleStatusManager* state() { return BattleStatusManager::getInstance(); }
+BattleStatusManager* state() {
+    return BattleStatusManager::getInstance();
+}
 
 bool isBoxOrChest(const ZafBox* box) {
     return box->getType() == ZafBox::TYPE_BOX || box->getType() == ZafBox::TYPE_TREASURE;
@@ -77,8 +79,10 @@ void BattleView::stop() {
     state()->saveBattleStatus();
     if (topView) topView->updateGiftView();
     state()->updateNextStartLevelConfig();
-    if (state()->isDeath()) showDeathAnim();
-    else startScroll(-ROW_HEIGHT);
+    if (state()->isDeath())
+        showDeathAnim();
+    else
+        startScroll(-ROW_HEIGHT);
 
     panelSpeedUp->setVisible(false);
     buttonStopBall->setEnabled(false);
@@ -162,14 +166,17 @@ void BattleView::showAwesomeAnim() {
     checkpointPos = checkpoint->getPosition();
     checkpoint->setScale(0.1f);
     checkpoint->runAction(engine::Sequence::create(
-        {engine::Spawn::create({engine::EaseOut::create(engine::ScaleTo::create(0.1, 1.0f), 2.0),
-                                engine::Sequence::create({engine::DelayTime::create(0.05),
-                                                          engine::CallFunc::create([this] { awesomeParticleCallback(); })})}),
+        {engine::Spawn::create(
+             {engine::EaseOut::create(engine::ScaleTo::create(0.1, 1.0f), 2.0),
+              engine::Sequence::create({engine::DelayTime::create(0.05),
+                                        engine::CallFunc::create([this] { awesomeParticleCallback(); })})}),
          engine::DelayTime::create(1.5), engine::EaseIn::create(engine::ScaleTo::create(0.2, 0.315f), 2.0),
          engine::CallFunc::create([this] { awesomeAnimEndCallback(); })}));
 }
 
-void BattleView::awesomeParticleCallback() { addParticle(this, BANNER_PARTICLE, checkpointPos); }
+void BattleView::awesomeParticleCallback() {
+    addParticle(this, BANNER_PARTICLE, checkpointPos);
+}
 
 void BattleView::awesomeAnimEndCallback() {
     checkpoint->setVisible(false);
@@ -178,8 +185,8 @@ void BattleView::awesomeAnimEndCallback() {
         stop();
         return;
     }
-    checkpoint->runAction(
-        engine::Sequence::create({engine::DelayTime::create(1.6), engine::CallFunc::create([this] { stop(); })}));
+    checkpoint->runAction(engine::Sequence::create(
+        {engine::DelayTime::create(1.6), engine::CallFunc::create([this] { stop(); })}));
 }
 
 // ---- Death
@@ -187,9 +194,10 @@ void BattleView::awesomeAnimEndCallback() {
 void BattleView::showDeathAnim() {
     state()->reportBattleStatus(EventReportManager::EVENT_GAMEOVER_1);
     status = STATUS_DEATH;
-    panelBox->runAction(engine::Sequence::create(
-        {engine::EaseCubicActionOut::create(engine::MoveBy::create(DEATH_SLIDE_SECONDS, engine::Vec2(0, -ROW_HEIGHT))),
-         engine::CallFunc::create([this] { deathFlashCallback(); })}));
+    panelBox->runAction(
+        engine::Sequence::create({engine::EaseCubicActionOut::create(engine::MoveBy::create(
+                                      DEATH_SLIDE_SECONDS, engine::Vec2(0, -ROW_HEIGHT))),
+                                  engine::CallFunc::create([this] { deathFlashCallback(); })}));
     AudioManager::getInstance()->playNextRow();
 }
 
@@ -219,7 +227,9 @@ void BattleView::deathFlashCallback() {
     if (first) showRevivedView();
 }
 
-void BattleView::deathSoundCallback() { AudioManager::getInstance()->playDeath(); }
+void BattleView::deathSoundCallback() {
+    AudioManager::getInstance()->playDeath();
+}
 
 void BattleView::showRevivedView() {
     schedule([this](float) { showRevivalViewCallback(); }, 0.0f, REVIVAL_VIEW_KEY);
@@ -231,8 +241,10 @@ void BattleView::showRevivalViewCallback() {
 }
 
 void BattleView::revivalViewCallback(engine::Ref*, int code) {
-    if (code == BattleDialogCodes::REVIVAL_REVIVE) revive();
-    else startNewGame();
+    if (code == BattleDialogCodes::REVIVAL_REVIVE)
+        revive();
+    else
+        startNewGame();
 }
 
 // ---- Revival on the board
@@ -259,17 +271,20 @@ void BattleView::revive() {
                                                    })}),
                          TAG_REVIVE_ACTION));
     }
-    runAction(tagged(engine::Sequence::create({engine::DelayTime::create(REVIVE_FINISH_SECONDS),
-                                               engine::CallFunc::create([this] { reviveFinishedCallback(); })}),
-                     TAG_REVIVE_ACTION));
+    runAction(
+        tagged(engine::Sequence::create({engine::DelayTime::create(REVIVE_FINISH_SECONDS),
+                                         engine::CallFunc::create([this] { reviveFinishedCallback(); })}),
+               TAG_REVIVE_ACTION));
 }
 
 void BattleView::startReviveAnimByLine(int slot) {
     for (int column = 0; column < BattleStatusManager::COLUMNS; ++column) {
         ZafBox* box = state()->getBox(slot, column);
         if (!box) continue;
-        if (box->getType() == ZafBox::TYPE_BOX && box->getScore() > 0) box->boxExplode();
-        else if (box->getType() == ZafBox::TYPE_TREASURE && box->getScore() >= 1) box->treasureExplode();
+        if (box->getType() == ZafBox::TYPE_BOX && box->getScore() > 0)
+            box->boxExplode();
+        else if (box->getType() == ZafBox::TYPE_TREASURE && box->getScore() >= 1)
+            box->treasureExplode();
     }
 }
 
@@ -277,7 +292,8 @@ void BattleView::reviveFinishedCallback() {
     status = STATUS_END;
     if (!state()->revive()) {
         // The revival could not be paid: the run is over, and a dead board must not stay playable.
-        for (int i = 0; i <= REVIVE_ROWS && getActionByTag(TAG_REVIVE_ACTION); ++i) stopActionByTag(TAG_REVIVE_ACTION);
+        for (int i = 0; i <= REVIVE_ROWS && getActionByTag(TAG_REVIVE_ACTION); ++i)
+            stopActionByTag(TAG_REVIVE_ACTION);
         startNewGame();
         return;
     }
@@ -382,4 +398,6 @@ void BattleView::clearTreasures() {
     treasureGifts.clear();
 }
 
-void BattleView::showHitTreasureGiftDialog() { openTreasureDialog(this); }
+void BattleView::showHitTreasureGiftDialog() {
+    openTreasureDialog(this);
+}

@@ -27,6 +27,7 @@
 #include "engine/ui/WidgetLookup.h"
 #include "game/battle/Ball.h"
 #include "game/battle/BattleDialogs.h"
+#include "game/battle/BattleText.h"
 #include "game/battle/BattleTopView.h"
 #include "game/battle/Treasure.h"
 #include "game/battle/ZafBox.h"
@@ -45,12 +46,8 @@ constexpr int Z_PROP_GLOW = 10;
 constexpr float TIPS_WAIT_SECONDS = 8.0f;
 constexpr float TIPS_FADE_SECONDS = 0.5f;
 
-BattleStatusManager* state() { return BattleStatusManager::getInstance(); }
-
-std::string format(const char* fmt, int value) {
-    char text[32];
-    std::snprintf(text, sizeof text, fmt, value);
-    return text;
+BattleStatusManager* state() {
+    return BattleStatusManager::getInstance();
 }
 
 void removeFromParentIfAny(engine::ArmatureDisplay*& armature) {
@@ -94,7 +91,8 @@ bool BattleView::init() {
     touches->onTouchMoved = [this](engine::Touch* t, engine::Event* e) { touchMoved(t, e); };
     touches->onTouchEnded = [this](engine::Touch* t, engine::Event* e) { touchEnded(t, e); };
     touches->onTouchCancelled = [this](engine::Touch* t, engine::Event* e) { touchCancelled(t, e); };
-    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(touches, this);
+    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(touches,
+                                                                                                  this);
 
     buttonStopBall->addClickEventListener([this](engine::Ref* sender) { stopBallCallback(sender); });
 
@@ -134,8 +132,8 @@ bool BattleView::init() {
     restoreBattleStatus();
 
     if (state()->getRowIndex() == 1 && state()->getId() == 1) {
-        textTips->setString(
-            LanguageManager::getInstance()->getText("choose the right angle to launch to eliminate more blockes"));
+        textTips->setString(LanguageManager::getInstance()->getText(
+            "choose the right angle to launch to eliminate more blockes"));
         textTips->setVisible(true);
         textTips->runAction(engine::Sequence::create(
             {engine::DelayTime::create(TIPS_WAIT_SECONDS), engine::FadeOut::create(TIPS_FADE_SECONDS)}));
@@ -166,7 +164,7 @@ void BattleView::findWidgets(engine::Node* root) {
     panelBoxBg = findChild<ui::Layout>(panelContent, "Panel_box_bg");
     panelReflections = findChild<ui::Layout>(panelBoxBg, "Panel_reflections");
     textReflections = findChild<ui::Text>(findChild<engine::Sprite>(panelReflections, "Sprite_reflections"),
-                                         "Text_reflections");
+                                          "Text_reflections");
     panelSpeedUp = findChild<ui::Layout>(panelContent, "Panel_speed_up");
     panelRollbackAnim = findChild<ui::Layout>(panelContent, "Panel_rollback_anim");
     imageFlashSale = findChild<ui::ImageView>(panelBoxBg, "Image_flash_sale");
@@ -286,7 +284,8 @@ void BattleView::onEnter() {
     scheduleUpdate();
     forEachCell([](ZafBox* box) { box->refresh(); });
 
-    if (engine::UserDefault::getInstance().getBoolForKey(KEY_IS_FIRST_BATTLE, true)) openFirstBattleDialog(this);
+    if (engine::UserDefault::getInstance().getBoolForKey(KEY_IS_FIRST_BATTLE, true))
+        openFirstBattleDialog(this);
     if (state()->getCurBallConfig() != ballConfig) onSkinChanged();
 
     refreshReflectionsLayout();
@@ -329,8 +328,9 @@ void BattleView::onExit() {
     AdPlayerManager::getInstance()->hideBannerAd();
 }
 
-engine::ArmatureDisplay* BattleView::buildArmature(engine::Node* parent, const char* name, const engine::Vec2& anchor,
-                                                   const engine::Vec2& position, int z) {
+engine::ArmatureDisplay* BattleView::buildArmature(engine::Node* parent, const char* name,
+                                                   const engine::Vec2& anchor, const engine::Vec2& position,
+                                                   int z) {
     engine::ArmatureDisplay* armature = engine::ArmatureFactory::getInstance()->buildArmatureDisplay(name);
     if (!armature) return nullptr;
     armature->setAnchorPoint(anchor);
@@ -393,7 +393,9 @@ void BattleView::onDialogShowed(BaseDialog*) {
     AdPlayerManager::getInstance()->hideBannerAd();
 }
 
-void BattleView::onDialogHided(BaseDialog*) { checkPaused(); }
+void BattleView::onDialogHided(BaseDialog*) {
+    checkPaused();
+}
 
 bool BattleView::onBackKeyReleased() {
     if (BaseLayout::onBackKeyReleased()) return true;
@@ -445,15 +447,22 @@ void BattleView::checkFlashSale() {
     }
     imageFlashSale->setVisible(true);
     char text[48];
-    std::snprintf(text, sizeof text, "%02d:%02d:%02d", remaining / 3600, (remaining / 60) % 60, remaining % 60);
+    std::snprintf(text, sizeof text, "%02d:%02d:%02d", remaining / 3600, (remaining / 60) % 60,
+                  remaining % 60);
     textCountdown->setString(text);
 }
 
-void BattleView::listenToFlashSaleStart(engine::EventCustom*) { checkFlashSale(); }
+void BattleView::listenToFlashSaleStart(engine::EventCustom*) {
+    checkFlashSale();
+}
 
-void BattleView::checkFlashSaleCallback(float) { checkFlashSale(); }
+void BattleView::checkFlashSaleCallback(float) {
+    checkFlashSale();
+}
 
-void BattleView::flashSaleBtnCallback(engine::Ref*) { openFlashSaleDialog(this); }
+void BattleView::flashSaleBtnCallback(engine::Ref*) {
+    openFlashSaleDialog(this);
+}
 
 void BattleView::checkShowGuideLineDialog() {
     if (state()->getId() == 1 && state()->getRowIndex() == 28) openGuideLineDialog(this);
@@ -478,12 +487,12 @@ void BattleView::setEndBallPositionX(float x) {
 void BattleView::updateRemainingBallText(int n) {
     if (ballStart->isVisible()) textRecycledBalls->setVisible(false);
     textTotalBalls->setVisible(ballStart->isVisible());
-    textTotalBalls->setString(format("x%d", n));
+    textTotalBalls->setString(formatInt("x%d", n));
 }
 
 void BattleView::updateRecycledBallText(int n) {
     textRecycledBalls->setVisible(true);
-    textRecycledBalls->setString(format("x%d", n));
+    textRecycledBalls->setString(formatInt("x%d", n));
 }
 
 // A rising, fading "+N" label; `middleRise` is how far it drifts while fully shown.
@@ -500,7 +509,8 @@ void BattleView::runFloatingLabel(engine::Node* parent, const std::string& text,
         {engine::EaseSineOut::create(engine::Spawn::create(
              {engine::FadeIn::create(0.32), engine::MoveBy::create(0.32, engine::Vec2(0, 23))})),
          engine::MoveBy::create(0.64, engine::Vec2(0, middleRise)),
-         engine::Spawn::create({engine::FadeOut::create(0.64), engine::MoveBy::create(0.64, engine::Vec2(0, 5))}),
+         engine::Spawn::create(
+             {engine::FadeOut::create(0.64), engine::MoveBy::create(0.64, engine::Vec2(0, 5))}),
          engine::CallFunc::create(std::move(onEnd))}));
 }
 
@@ -508,11 +518,13 @@ void BattleView::showAddBallAnim() {
     textTotalBalls->removeAllChildren();
     const int n = state()->getGainedNewBalls();
     if (n < 1) return;
-    runFloatingLabel(textTotalBalls, format("+%d", n), engine::Color4B(255, 232, 52, 255), engine::Vec2(20, 10), 10,
-                     [this] { addBallLabelEndCallback(); });
+    runFloatingLabel(textTotalBalls, formatInt("+%d", n), engine::Color4B(255, 232, 52, 255),
+                     engine::Vec2(20, 10), 10, [this] { addBallLabelEndCallback(); });
 }
 
-void BattleView::addBallLabelEndCallback() { textTotalBalls->removeAllChildren(); }
+void BattleView::addBallLabelEndCallback() {
+    textTotalBalls->removeAllChildren();
+}
 
 void BattleView::forEachCell(const std::function<void(ZafBox*)>& fn) const {
     for (int slot = 0; slot < BattleStatusManager::ROWS; ++slot) {

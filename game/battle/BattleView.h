@@ -47,7 +47,7 @@ class Treasure;
 class ZafBox;
 
 class BattleView : public BaseLayout {
-public:
+  public:
     // Battle status; see getStatus().
     static constexpr int STATUS_END = 0;
     static constexpr int STATUS_START = 1;
@@ -277,7 +277,7 @@ public:
     engine::Node* getImageRollbackFly() const { return imageRollbackFly; }
     engine::Node* getImageReflectionFly() const { return imageReflectionFly; }
 
-private:
+  private:
     // One prop button with its parts.
     struct PropButton {
         engine::ui::Layout* panel = nullptr;
@@ -299,6 +299,7 @@ private:
     bool walkBalls();
     void replayStep(Ball* ball, Step* step);
     void endWalkedTurn();
+    void endFlightAtHome();
     void poolBall(Ball* ball);
     bool isBallNeeded(const Ball* ball) const;
     void refreshPropButton(PropButton& prop, int count, bool active, const char* activeIcon,
@@ -313,7 +314,7 @@ private:
     void saveRevivedBoard();
     Ball* ballOf(engine::PhysicsContact& contact, ZafBox** box);
     engine::ArmatureDisplay* buildArmature(engine::Node* parent, const char* name, const engine::Vec2& anchor,
-                                    const engine::Vec2& position, int z = 0);
+                                           const engine::Vec2& position, int z = 0);
     void addParticle(engine::Node* parent, const char* file, const engine::Vec2& position);
 
     int status = STATUS_END;

@@ -29,7 +29,9 @@ constexpr float NEW_BALL_FALL_PER_STEP = 12.0f;
 constexpr float NEW_BALL_SLIDE_PER_FRAME = 30.0f;
 constexpr int NEW_BALL_WAIT_FRAMES = 15;
 
-BattleStatusManager* state() { return BattleStatusManager::getInstance(); }
+BattleStatusManager* state() {
+    return BattleStatusManager::getInstance();
+}
 
 bool isHome(const engine::Node* ball, float startX, float homeY) {
     return ball->getPositionX() == startX && ball->getPositionY() <= homeY;
@@ -55,12 +57,17 @@ void BattleView::update(float dt) {
             }
             AudioManager::getInstance()->update();
             break;
-        case STATUS_ROLLBACK_2: rollbackBall(); break;
-        case STATUS_RECYCL_NEW_BALL: recyclNewBall(); break;
+        case STATUS_ROLLBACK_2:
+            rollbackBall();
+            break;
+        case STATUS_RECYCL_NEW_BALL:
+            recyclNewBall();
+            break;
         case STATUS_SHOW_LINE:
             if (lineSimulation) updateLineBall();
             break;
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -112,8 +119,10 @@ bool BattleView::walkBalls() {
             step->setY(ball->getPositionY());
             ball->addStep(step);
         } else if (Ball* parent = ball->getParentBall()) {
-            if (Step* step = parent->getFirstStep()) replayStep(ball, step);
-            else ball->setIsActivity(false);
+            if (Step* step = parent->getFirstStep())
+                replayStep(ball, step);
+            else
+                ball->setIsActivity(false);
         }
         kept.push_back(flyingBalls[i]);
     }
@@ -256,7 +265,9 @@ void BattleView::initNewBall() {
     }
 }
 
-void BattleView::addBallBody(Ball* ball, const engine::Vec2& velocity) { ball->enablePhysicsBody(velocity); }
+void BattleView::addBallBody(Ball* ball, const engine::Vec2& velocity) {
+    ball->enablePhysicsBody(velocity);
+}
 
 void BattleView::updateRecycledBallPos(engine::Node* ball, float distance) {
     const engine::Vec2 home(state()->getStartPosX(), homeBallPos.y);
@@ -301,18 +312,22 @@ void BattleView::stopBallCallback(engine::Ref*) {
     stopAllBall();
 }
 
-void BattleView::stopAllBall() {
+// The flight's controls go; the next turn starts from the home point; nothing more is emitted.
+void BattleView::endFlightAtHome() {
     panelSpeedUp->setVisible(false);
     checkMaxSpeedBtnStatus();
     updateReflectionLayout();
     updateHammerLayout();
     updateRollbackLayout();
     buttonStopBall->setEnabled(false);
-
     state()->setStartPosX(homeBallPos.x);
     setStartBallPositionX(homeBallPos.x);
     setEndBallPositionX(homeBallPos.x);
     emittedBalls = totalBalls;
+}
+
+void BattleView::stopAllBall() {
+    endFlightAtHome();
     for (auto& ball : flyingBalls) {
         ball->disablePhysicsBody();
         ball->setIsActivity(false);
@@ -321,19 +336,9 @@ void BattleView::stopAllBall() {
 
 void BattleView::stopAllBallImmediately() {
     hideAllNewBalls();
-    panelSpeedUp->setVisible(false);
-    checkMaxSpeedBtnStatus();
-    updateReflectionLayout();
-    updateHammerLayout();
-    updateRollbackLayout();
-    buttonStopBall->setEnabled(false);
     ballStart->setVisible(true);
     ballEnd->setVisible(false);
-
-    state()->setStartPosX(homeBallPos.x);
-    setStartBallPositionX(homeBallPos.x);
-    setEndBallPositionX(homeBallPos.x);
-    emittedBalls = totalBalls;
+    endFlightAtHome();
     updateRemainingBallText(state()->getGainedBalls());
     for (auto& ball : flyingBalls) ball->setVisible(false);
 }
@@ -355,8 +360,9 @@ void BattleView::playSnowAnim(float x, float y) {
 }
 
 void BattleView::checkRunningSnowAnim() {
-    auto finished = std::stable_partition(hitParticlesRunning.begin(), hitParticlesRunning.end(),
-                                          [](const engine::RefPtr<engine::ParticleSystem>& p) { return p->isRunning(); });
+    auto finished =
+        std::stable_partition(hitParticlesRunning.begin(), hitParticlesRunning.end(),
+                              [](const engine::RefPtr<engine::ParticleSystem>& p) { return p->isRunning(); });
     for (auto it = finished; it != hitParticlesRunning.end(); ++it) hitParticlePool.push_back(*it);
     hitParticlesRunning.erase(finished, hitParticlesRunning.end());
 }

@@ -8,7 +8,7 @@
 class ZafBox;
 
 class Step {
-public:
+  public:
     Step() = default;
     virtual ~Step() = default;
     Step(const Step&) = delete;
@@ -34,7 +34,7 @@ public:
     float getContactPointX() const { return contactPointX; }
     float getContactPointY() const { return contactPointY; }
 
-private:
+  private:
     float x = 0;
     float y = 0;
     engine::Vec2 velocity;

@@ -2,7 +2,9 @@
 
 #include "engine/render/Sprite.h"
 
-Treasure* Treasure::create() { return engine::createAutoreleased<Treasure>(); }
+Treasure* Treasure::create() {
+    return engine::createAutoreleased<Treasure>();
+}
 
 bool Treasure::init() {
     setAnchorPoint(engine::Vec2::ANCHOR_MIDDLE);

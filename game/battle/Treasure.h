@@ -9,14 +9,14 @@ class Sprite;
 }
 
 class Treasure : public engine::Node {
-public:
+  public:
     static constexpr const char* IMAGE = "battle/res/baoxiang_diaoxia_01.png";
 
     static Treasure* create();
     bool init() override;
     const engine::Size& getSize() const { return size; }
 
-private:
+  private:
     engine::Sprite* sprite = nullptr;
     engine::Size size;
 };

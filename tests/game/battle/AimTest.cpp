@@ -18,7 +18,7 @@ using Code = engine::EventTouch::Code;
 const Cell FAR_BOX{16, 0, ZafBox::TYPE_BOX, 500};
 
 class Aim : public BattleFixture {
-protected:
+  protected:
     std::vector<Ball*> visibleDots() const {
         std::vector<Ball*> dots;
         for (auto& ball : view->getLineBalls()) {
@@ -43,7 +43,8 @@ TEST_F(Aim, OnlyATouchInsideTheBandAims) {
     struct Case {
         float y;
         bool aims;
-    } cases[] = {{home + 28, false}, {home + 28.5f, true}, {700, true}, {1214.9f, true}, {1215, false}, {home, false}};
+    } cases[] = {{home + 28, false}, {home + 28.5f, true}, {700, true},
+                 {1214.9f, true},    {1215, false},        {home, false}};
     for (const Case& c : cases) {
         touch(Code::Began, engine::Vec2(375, c.y));
         EXPECT_EQ(view->getStatus() == BattleView::STATUS_SHOW_LINE, c.aims) << c.y;
@@ -80,7 +81,7 @@ TEST_F(Aim, TheLineStopsAtTheFirstWallOrContinuesOnceMirrored) {
         engine::Vec2 touchAt;
         int reflectionFrom;  // 0: this row (the reflection shows)
         bool laserSight;
-        int crossing;        // index of the dot on the wall or ceiling
+        int crossing;  // index of the dot on the wall or ceiling
         bool mirrored;
     } cases[] = {
         {"ceiling, first turns of the battle", {375, 800}, 0, false, 14, true},

@@ -5,8 +5,8 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/UserDefault.h"
 #include "game/battle/Ball.h"
-#include "game/framework/BaseDialog.h"
 #include "game/battle/ZafBox.h"
+#include "game/framework/BaseDialog.h"
 
 namespace battletest {
 
@@ -31,7 +31,8 @@ void BattleFixture::TearDown() {
     PlayerStateFixture::TearDown();
 }
 
-void BattleFixture::layBoard(int row, const std::vector<Cell>& cells, int balls, float startX, int reflectionFrom) {
+void BattleFixture::layBoard(int row, const std::vector<Cell>& cells, int balls, float startX,
+                             int reflectionFrom) {
     SavedBattle battle;
     battle.id = state()->getId();
     battle.isDeath = false;
@@ -51,8 +52,10 @@ ZafBox* BattleFixture::cellAt(int row, int column) const {
 }
 
 void BattleFixture::touch(engine::EventTouch::Code code, const engine::Vec2& point) {
-    if (code == engine::EventTouch::Code::Began) finger = engine::Touch(0, point);
-    else finger.moveTo(point);
+    if (code == engine::EventTouch::Code::Began)
+        finger = engine::Touch(0, point);
+    else
+        finger.moveTo(point);
     engine::Director::getInstance()->getEventDispatcher()->dispatchTouch(code, &finger);
 }
 

@@ -26,7 +26,7 @@ struct Cell {
 };
 
 class BattleFixture : public testsupport::PlayerStateFixture {
-protected:
+  protected:
     void SetUp() override;
     void TearDown() override;
 

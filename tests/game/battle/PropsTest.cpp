@@ -25,14 +25,14 @@ const engine::Vec2 STRAIGHT_UP(375, 800);
 const Cell FAR_BOX{16, 0, ZafBox::TYPE_BOX, 500};
 
 class Props : public BattleFixture {
-protected:
+  protected:
     std::optional<SavedBattle> saved() const { return SavedBattle::decode(readFile("game.json")); }
 };
 
 // At row 21 the death row is row 15: rows 15..17 are the three lowest, 18..21 the four above.
 const std::vector<Cell> HAMMER_BOARD = {
-    {21, 0, ZafBox::TYPE_BOX, 5},      {20, 1, ZafBox::TYPE_BOX, 2},     {19, 2, ZafBox::TYPE_BOX, 1},
-    {18, 3, ZafBox::TYPE_TREASURE, 6}, {17, 4, ZafBox::TYPE_BOX, 9},     {16, 5, ZafBox::TYPE_NEW_BALL, 0},
+    {21, 0, ZafBox::TYPE_BOX, 5},      {20, 1, ZafBox::TYPE_BOX, 2}, {19, 2, ZafBox::TYPE_BOX, 1},
+    {18, 3, ZafBox::TYPE_TREASURE, 6}, {17, 4, ZafBox::TYPE_BOX, 9}, {16, 5, ZafBox::TYPE_NEW_BALL, 0},
     {15, 6, ZafBox::TYPE_TREASURE, 4},
 };
 
@@ -74,8 +74,7 @@ TEST_F(Props, TheHammerHalvesTheUpperRowsAndSmashesTheLowestBoxes) {
         {18, 3, ZafBox::TYPE_TREASURE, 6},  // chests never
         {17, 4, ZafBox::TYPE_EMPTY, 0},     // the three lowest rows explode
         {16, 5, ZafBox::TYPE_EMPTY, 0},     // their pickups fly home
-        {15, 6, ZafBox::TYPE_TREASURE, 4},
-        {15, 0, ZafBox::TYPE_EMPTY, 0},
+        {15, 6, ZafBox::TYPE_TREASURE, 4}, {15, 0, ZafBox::TYPE_EMPTY, 0},
     };
     for (const Want& w : wants) {
         EXPECT_EQ(cellAt(w.row, w.column)->getType(), w.type) << w.row << "," << w.column;
@@ -149,7 +148,8 @@ TEST_F(Props, ButtonsShowTheirCounts) {
         int count;
         const char* text;
         bool badge, plus;
-    } cases[] = {{1, "1", true, false}, {99, "99", true, false}, {150, "...", true, false}, {0, nullptr, false, true}};
+    } cases[] = {
+        {1, "1", true, false}, {99, "99", true, false}, {150, "...", true, false}, {0, nullptr, false, true}};
     for (const Case& c : cases) {
         state()->updatePropsRollback(c.count);
         state()->updatePropsReflection(c.count);

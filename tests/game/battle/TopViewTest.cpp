@@ -21,7 +21,7 @@ const Cell FAR_BOX{16, 0, ZafBox::TYPE_BOX, 500};
 const engine::Vec2 STRAIGHT_UP(375, 800);
 
 class TopView : public BattleFixture {
-protected:
+  protected:
     void SetUp() override {
         host.strings["level_gift_config"] =
             R"([{"id":"1","level":"26","gifttype":"0","giftnumber":"0","gold":"30","ad":"0","multiple":"3"},)"

@@ -20,7 +20,7 @@ const engine::Vec2 STRAIGHT_UP(375, 800);
 const Cell FAR_BOX{16, 0, ZafBox::TYPE_BOX, 500};
 
 class Turn : public BattleFixture {
-protected:
+  protected:
     std::optional<SavedBattle> saved() const { return SavedBattle::decode(readFile("game.json")); }
 
     // A finished run at row `row` whose deciding row (just below the death row) holds a box,
@@ -121,7 +121,8 @@ TEST_F(Turn, ABoardClearedAboveRow30BringsThreeRows) {
         runFrames(110);  // the 1.8 s banner
         EXPECT_GT(state()->getGold(), gold) << "the board-cleared bonus";
         EXPECT_EQ(state()->getAwesomeScore(), c.row);
-        for (int i = 0; i < 600 && (view->getStatus() != BattleView::STATUS_END || view->isAwesomeThisTurn()); ++i)
+        for (int i = 0; i < 600 && (view->getStatus() != BattleView::STATUS_END || view->isAwesomeThisTurn());
+             ++i)
             runFrames(1);
         EXPECT_EQ(view->getStatus(), BattleView::STATUS_END);
         EXPECT_FALSE(view->isAwesomeThisTurn());
@@ -205,7 +206,8 @@ TEST_F(Turn, ARevivalThatCannotBePaidStartsANewBattle) {
     const int row = state()->getRowIndex();
     std::vector<int> before;
     for (int slot = 0; slot < 8; ++slot)
-        for (int column = 0; column < 7; ++column) before.push_back(state()->getBox(slot, column)->getScore());
+        for (int column = 0; column < 7; ++column)
+            before.push_back(state()->getBox(slot, column)->getScore());
     runFrames(20);
     std::vector<int> after;
     for (int slot = 0; slot < 8; ++slot)

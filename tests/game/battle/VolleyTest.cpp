@@ -124,15 +124,18 @@ TEST_F(Volley, FollowersReplayTheLeadersHitsAndTakeOverWhenTheBoxHasBroken) {
             }
             runFrames(1);
             for (auto& ball : view->getFlyingBalls()) {
-                if (ball.get() != first && ball->isPhysicsBodyEnabled() && handedOver.insert(ball.get()).second) {
+                if (ball.get() != first && ball->isPhysicsBodyEnabled() &&
+                    handedOver.insert(ball.get()).second) {
                     handOverVelocity = ball->getEmitVelocity();
                 }
-                if (active.count(ball.get()) && !ball->isActivity()) stoppedAt[ball.get()] = ball->getPositionY();
+                if (active.count(ball.get()) && !ball->isActivity())
+                    stoppedAt[ball.get()] = ball->getPositionY();
             }
         }
         // Every ball follows the path down to the floor before it walks home.
         for (const auto& [ball, y] : stoppedAt) {
-            EXPECT_LE(y, view->getBottomSize().height + 2 * view->getBallSize().height) << "a ball stopped mid-air";
+            EXPECT_LE(y, view->getBottomSize().height + 2 * view->getBallSize().height)
+                << "a ball stopped mid-air";
         }
         EXPECT_NE(view->getStatus(), BattleView::STATUS_START) << "the turn ended";
         EXPECT_EQ(box->getScore(), c.scoreLeft);
@@ -238,7 +241,7 @@ TEST_F(Volley, TheRecallBringsEveryBallHomeToTheHomePoint) {
 
 // A dialog that needs nothing but a layout that exists.
 class StillDialog : public BaseDialog {
-public:
+  public:
     std::string getViewName() const override { return "StillDialog"; }
     std::string getCsbRes() const override { return "battle/paused_dialog.csb"; }
     void initDialog(engine::Node*) override {}
