@@ -98,7 +98,8 @@ void GoldDialog::updateNeedGold() {
         return;
     }
     needMoreGoldText->setVisible(false);
-    if (!callback) return;
+    // A dialog already closing (no-thanks, an outside tap) never runs the callback.
+    if (!callback || !dialogs::isOpen(this)) return;
     // Taken out before the call: whatever the callback sets off, it runs only this once.
     SenderCallback run = std::move(callback);
     callback = nullptr;

@@ -25,7 +25,7 @@ class ShopHeader : public engine::ui::Layout {
     static constexpr const char* LAYOUT = "shop/shop_header.csb";
     static constexpr const char* VIEW_ID = "shop";
     static constexpr const char* PAGE = "ShopPage";
-    static constexpr const char* POLICY_BUTTON = "Button_policy";
+    static constexpr const char* POLICY_BUTTON = "Button_privacy_policy";
     static constexpr const char* POLICY_PATH = "/PrivacyPolicyBall.htm";
     // Where the privacy-policy page is served; only its path is fixed.
     static constexpr const char* POLICY_HOST = "https://www.quarvelo.com";
