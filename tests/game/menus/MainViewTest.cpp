@@ -69,6 +69,9 @@ TEST_F(MainViewTest, TheFirstLaunchGoesStraightIntoABattle) {
     runFrames(1);
     EXPECT_NE(dynamic_cast<BattleScene*>(running()), nullptr);
     EXPECT_EQ(engine::Director::getInstance()->getSceneCount(), 3u);
+    // Leave the battle while the scratch store still exists: it saves as it goes.
+    engine::Director::getInstance()->popScene();
+    runFrames(2);
 }
 
 TEST_F(MainViewTest, LaterLaunchesStayOnTheMenu) {
