@@ -19,7 +19,9 @@ void DialogFixture::SetUp() {
         previousTz = tz;
     }
     setTimeZone("UTC0");
-    // The game's own layouts, pictures and animations, behind the small configuration files.
+    // Small configuration files whose milestones name the add-ball animations the game has, then
+    // the game's own layouts, pictures and animations.
+    useResources("battle_dialogs");
     engine::FileUtils::getInstance().addSearchPath(TIVOK_RES_DIR);
 
     previousAudio = engine::AudioEngine::getInstance()->setBackend(recorder);
