@@ -101,6 +101,25 @@ TEST_F(Turn, AGoingRunCollectsTheDeathRowScrollsAndSaves) {
     EXPECT_FLOAT_EQ(view->getPanelBox()->getPositionY(), boardY - 107);
 }
 
+TEST_F(Turn, PickupsHitInTheTurnSlideHomeBeforeTheTurnEnds) {
+    layBoard(21, {{18, 3, ZafBox::TYPE_NEW_BALL, 0}, FAR_BOX}, 1);
+    launchAt(STRAIGHT_UP);
+    for (int i = 0; i < 300 && view->getNewBallsFalling().empty(); ++i) runFrames(1);
+    ASSERT_EQ(view->getNewBallsFalling().size(), 1u) << "the ball passed through the pickup";
+    EXPECT_EQ(cellAt(18, 3)->getType(), ZafBox::TYPE_EMPTY);
+    EXPECT_EQ(state()->getGainedNewBalls(), 1);
+    ASSERT_TRUE(runUntilStatus(BattleView::STATUS_RECYCL_NEW_BALL));
+    EXPECT_FLOAT_EQ(view->getNewBallsFalling()[0]->getPositionY(), view->getHomeBallPos().y)
+        << "on the ball line";
+    EXPECT_TRUE(view->getTextRecycledBalls()->isVisible());
+    EXPECT_EQ(view->getTextRecycledBalls()->getString(), "x1");
+    runFrames(15);
+    EXPECT_EQ(view->getStatus(), BattleView::STATUS_RECYCL_NEW_BALL) << "they wait 15 frames";
+    ASSERT_TRUE(runUntilStatus(BattleView::STATUS_SCROLL, 60));
+    EXPECT_TRUE(view->getNewBallsFalling().empty());
+    EXPECT_EQ(state()->getGainedBalls(), 2) << "one more ball from the next turn on";
+}
+
 TEST_F(Turn, ABoardClearedAboveRow30BringsThreeRows) {
     struct Case {
         int row, finalRow;
