@@ -110,10 +110,11 @@ void ArmatureDisplay::update(float dt) {
 void ArmatureDisplay::dispatchComplete(const std::string& animationName) {
     const std::string name = animationName;  // a listener may start another animation
     std::vector<std::pair<int, CompleteListener>> listeners = _listeners;
-    for (auto& [id, fn] : listeners) {
+    for (auto& listener : listeners) {
+        const int id = listener.first;
         bool stillThere =
             std::any_of(_listeners.begin(), _listeners.end(), [id](const auto& e) { return e.first == id; });
-        if (stillThere && fn) fn(name);
+        if (stillThere && listener.second) listener.second(name);
     }
 }
 
