@@ -12,6 +12,9 @@
 #include <vector>
 
 #include "LayoutTestSupport.h"
+#include "engine/armature/ArmatureAnimation.h"
+#include "engine/armature/ArmatureDisplay.h"
+#include "engine/armature/ArmatureFactory.h"
 #include "engine/core/Director.h"
 #include "engine/render/LayerColor.h"
 #include "engine/render/SoftwareRenderer.h"
@@ -57,10 +60,39 @@ ui::Widget* listItem(const char* layout) {
     return item;
 }
 
+// The code's skeletal animation at its place, a little way into the animation, so the screen
+// shows what the player sees. A missing animation file leaves the screen as it is.
+void addArmature(Node* parent, const std::string& file, const std::string& name, const std::string& animation,
+                 const Vec2& anchor, const Vec2& position, float seconds, int z = 0) {
+    auto* factory = ArmatureFactory::getInstance();
+    if (!factory->loadSkeletonData(file + "_ske.json") || !factory->loadTextureAtlasData(file + "_tex.json"))
+        return;
+    ArmatureDisplay* armature = factory->buildArmatureDisplay(name);
+    if (armature == nullptr) return;
+    armature->setAnchorPoint(anchor);
+    armature->setPosition(position);
+    parent->addChild(armature, z);
+    armature->getAnimation()->play(animation, 0);
+    for (float t = 0; t < seconds; t += 1.0f / 60.0f) armature->update(1.0f / 60.0f);
+}
+
+Vec2 centreOf(Node* node) {
+    return Vec2(node->getContentSize().width / 2, node->getContentSize().height / 2);
+}
+
 void dressBattle(Node* root) {
     Node* content = nodeAtPath(root, "Panel_content");
     Node* bar = loaded("battle/battle_top.csb");
     nodeAtPath(content, "Panel_top")->addChild(bar);
+    Node* gift = nodeAtPath(bar, "Panel_gift");
+    addArmature(gift, "battle/anim/xiaobaoxiang_dh", "xiaobaoxiang_dh", "xiaobaoxiang_dh", Vec2(0.5f, 0),
+                nodeAtPath(gift, "Panel_gift_icon")->getPosition(), 0.2f);
+    for (const char* prop : {"Panel_rollback", "Panel_reflection"}) {
+        Node* panel = nodeAtPath(content, prop);
+        addArmature(panel, "battle/anim/gongneng_anniu_tx_all", "gongneng_anniu_tx_all",
+                    std::string(prop) == "Panel_rollback" ? "gongneng_anniu_tx_01" : "gongneng_anniu_tx_02",
+                    Vec2(0.5f, 0.5f), centreOf(panel), 0.3f, 10);
+    }
     // A few rows of boxes where the board puts them (row R at 107 (R - 1) + 791, board at
     // bottom - (R - 1) 107), the newest row on top.
     Node* board = nodeAtPath(content, "Panel_box");
@@ -100,7 +132,25 @@ void dressSpeedTips(Node* root) {
                   "lang/tivok_01.ttf", 33}});
 }
 
+void dressTreasure(Node* root) {
+    Node* card = nodeAtPath(root, "Panel_bg");
+    addArmature(card, "battle/anim/baoxiang_hezi_dh_01", "baoxiang_hezi_dh_01", "xunhuan", Vec2(0, 1),
+                Vec2(0, card->getContentSize().height), 0.3f);
+}
+
+void dressGift(Node* root) {
+    Node* card = nodeAtPath(root, "Panel_bg");
+    addArmature(card, "battle/anim/baoxiang_jiangli_dh_02", "baoxiang_jiangli_dh_02", "xunhuan_02",
+                Vec2(0, 1), Vec2(0, card->getContentSize().height + 80), 0.3f);
+    Node* button = nodeAtPath(card, "Button_watchAdd");
+    addArmature(card, "common/anim/hong_anniu_tx_01", "hong_anniu_tx_01", "hong_anniu_tx_01",
+                Vec2(0.5f, 0.5f), button->getPosition() + Vec2(0, -4), 0.2f);
+}
+
 void dressBallTips(Node* root) {
+    Node* card = nodeAtPath(root, "Panel_content");
+    addArmature(card, "battle/anim/jiaqiu_tx_all_02", "jiaqiu_tx_all_02", "jiaqiu_30", Vec2(0, 1),
+                Vec2(0, card->getContentSize().height), 1.2f, -1);
     const Color3B blue(87, 232, 254);
     addRichText(nodeAtPath(root, "Panel_content/Panel_tips"),
                 {{1, blue, 255, "Awesome! you have reached 60 levels.As a bonus, you start with  ",
@@ -120,6 +170,20 @@ void dressHammerGuide(Node* root) {
     dressBattle(battle);
     root->addChild(battle, -2);
     root->addChild(LayerColor::create(Color4B(0, 0, 0, 150), 750, 1334), -1);
+}
+
+void dressLottery(Node* root) {
+    Node* wheel = nodeAtPath(root, "Panel_dialog/zhuanpan_01_21");
+    const Vec2 lights = centreOf(wheel) + Vec2(0, 2);
+    addArmature(wheel, "lottery/anim/zhuanpan_dengguang_dh_01", "zhuanpan_dengguang_dh_01", "dengguang_dh_01",
+                Vec2(0.5f, 0.5f), lights, 0.4f);
+    if (!wheel->getChildren().empty()) wheel->getChildren().back()->setScale(0.98f);
+}
+
+void dressMain(Node* root) {
+    Node* content = nodeAtPath(root, "Panel_content");
+    addArmature(content, "main/anim/play_anniu_tx_01", "play_anniu_tx_01", "play_anniu_tx_01",
+                Vec2(0.5f, 0.5f), nodeAtPath(content, "Button_play")->getPosition(), 0.4f);
 }
 
 void dressShop(Node* root) {
@@ -146,14 +210,14 @@ const std::vector<Screen>& screens() {
         {"battle/max_speed_dialog.csb", "max_speed_dialog", Backdrop::Battle, true, nullptr},
         {"battle/battle_first.csb", "battle_first", Backdrop::Battle, true, nullptr},
         {"battle/hammer_attention_dialog.csb", "hammer_attention_dialog", Backdrop::Battle, true, nullptr},
-        {"battle/treasure_dialog.csb", "treasure_dialog", Backdrop::Battle, true, nullptr},
-        {"battle/gift_double_dialog.csb", "gift_double_dialog", Backdrop::Battle, true, nullptr},
+        {"battle/treasure_dialog.csb", "treasure_dialog", Backdrop::Battle, true, dressTreasure},
+        {"battle/gift_double_dialog.csb", "gift_double_dialog", Backdrop::Battle, true, dressGift},
         {"battle/ball_tips_dialog.csb", "ball_tips_dialog", Backdrop::Battle, true, dressBallTips},
         {"battle/hammer_guide_dialog.csb", "hammer_guide_dialog", Backdrop::None, false, dressHammerGuide},
         {"common/get_gold.csb", "get_gold", Backdrop::Battle, false, nullptr},
         {"common/gold.csb", "gold", Backdrop::Menu, true, nullptr},
         {"common/login_reward.csb", "login_reward", Backdrop::Menu, true, nullptr},
-        {"main/main.csb", "main", Backdrop::None, false, nullptr},
+        {"main/main.csb", "main", Backdrop::None, false, dressMain},
         {"main/quit_dialog.csb", "quit_dialog", Backdrop::Menu, true, nullptr},
         {"revival/battle_revival.csb", "battle_revival", Backdrop::None, false, nullptr},
         {"revival/battle_result.csb", "battle_result", Backdrop::None, false, nullptr},
@@ -166,7 +230,7 @@ const std::vector<Screen>& screens() {
         {"shop/coinlack_add_dialog.csb", "coinlack_add_dialog", Backdrop::Menu, true, nullptr},
         {"sale/flash_sale_dialog.csb", "flash_sale_dialog", Backdrop::Menu, true, nullptr},
         {"guide/rate_guide.csb", "rate_guide", Backdrop::Battle, true, nullptr},
-        {"lottery/lottery.csb", "lottery", Backdrop::Menu, true, nullptr},
+        {"lottery/lottery.csb", "lottery", Backdrop::Menu, true, dressLottery},
     };
     return all;
 }
@@ -199,6 +263,7 @@ class LayoutScreensTest : public LayoutTest {
   protected:
     void TearDown() override {
         Director::getInstance()->setRenderer(nullptr);
+        ArmatureFactory::destroyInstance();
         LayoutTest::TearDown();
     }
 
@@ -226,7 +291,8 @@ class LayoutScreensTest : public LayoutTest {
             if (command->color.a == 0) continue;
             const std::string name = command->texture ? command->texture->getName() : "(solid)";
             EXPECT_NE(command->texture.get(), placeholder) << "a missing picture";
-            if (command->clip != 0) continue;  // clipped to a list or panel
+            if (command->clip != 0) continue;                // clipped to a list or panel
+            if (name.rfind("common/fx/", 0) == 0) continue;  // animation glows may bleed off
             for (const Vec2& corner : command->quad.pos)
                 EXPECT_TRUE(canvas.containsPoint(corner))
                     << name << " reaches off the canvas at " << corner.x << ", " << corner.y;
@@ -274,6 +340,7 @@ TEST_F(LayoutScreensTest, HiddenWidgetsStandOnTheCanvasWhenShown) {
             if (dynamic_cast<ui::Layout*>(node) != nullptr && node->getContentSize().width >= 750) continue;
             if (node->getContentSize().width <= 0 || node->getContentSize().height <= 0) continue;
             if (insideList(node)) continue;  // clipped and scrolled by the list
+            if (dynamic_cast<ArmatureDisplay*>(node) != nullptr) continue;  // the code's animations
             const Rect box = Renderer::worldRectOf(node->getNodeToWorldTransform(), node->getContentSize());
             EXPECT_TRUE(canvas.containsPoint(Vec2(box.getMinX(), box.getMinY())) &&
                         canvas.containsPoint(Vec2(box.getMaxX(), box.getMaxY())))

@@ -13,6 +13,7 @@
 #include "LayoutTestSupport.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/LogCapture.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ImageView.h"
@@ -684,6 +685,28 @@ TEST_F(LayoutWidgetsTest, BattleBoardHasTheGeometryTheRulesExpect) {
         EXPECT_EQ(panel->getAnchorPoint(), Vec2(0.5f, 0.5f)) << prop;
         EXPECT_LE(panel->getPosition().y + panel->getContentSize().height / 2, bottomHeight)
             << prop << " in the strip";
+    }
+}
+
+// The shop wraps the 7800 pack in a clipping panel of the pack's own size for its shine, so
+// nothing of the pack may stand outside its box.
+TEST_F(LayoutWidgetsTest, ShopPackUnderTheShineStaysInsideItsBox) {
+    Node* root = ui::LayoutReader::createNode("shop/shop_header.csb");
+    ASSERT_NE(root, nullptr);
+    Node* pack = nodeAtPath(root, "Button_gold_7800");
+    ASSERT_NE(pack, nullptr);
+    const Rect box(Vec2::ZERO, pack->getContentSize());
+    std::vector<Node*> parts;
+    collect(pack, parts);
+    for (Node* part : parts) {
+        if (part == pack) continue;
+        AffineTransform toPack = part->getNodeToParentTransform();
+        for (Node* n = part->getParent(); n != pack; n = n->getParent())
+            toPack = n->getNodeToParentTransform() * toPack;
+        const Rect rect = Renderer::worldRectOf(toPack, part->getContentSize());
+        EXPECT_TRUE(box.containsPoint(Vec2(rect.getMinX(), rect.getMinY())) &&
+                    box.containsPoint(Vec2(rect.getMaxX(), rect.getMaxY())))
+            << pathOf(part, pack) << " would be clipped";
     }
 }
 
