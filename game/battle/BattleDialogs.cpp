@@ -15,7 +15,11 @@
 #include "game/battle_dialogs/PausedDialog.h"
 #include "game/battle_dialogs/RevivalView.h"
 #include "game/battle_dialogs/SpeedUpTipsDialog.h"
+#include "game/battle_dialogs/ShopLinks.h"
 #include "game/battle_dialogs/TreasureDialog.h"
+#include "game/lottery/LotteryDialog.h"
+#include "game/offers/FlashSaleDialog.h"
+#include "game/offers/RateGuideDialog.h"
 
 namespace {
 
@@ -68,8 +72,12 @@ void openBallTipsDialog(BattleView* view) {
 }
 
 // Notices that only inform: nothing to show.
-void openRateGuideDialog(BattleView*) {}
-void openFlashSaleDialog(BattleView*) {}
+void openRateGuideDialog(BattleView* view) {
+    showOnBattle<RateGuideDialog>(view);
+}
+void openFlashSaleDialog(BattleView* view) {
+    showOnBattle<FlashSaleDialog>(view);
+}
 
 void openSpeedUpTipsDialog(BattleView* view, CodeCallback callback) {
     showOnBattle<SpeedUpTipsDialog>(view, [&](SpeedUpTipsDialog* d) { d->setCallback(std::move(callback)); });
@@ -80,8 +88,11 @@ void openHammerAttentionDialog(BattleView* view, SenderCallback onUse) {
                                         [&](HammerAttentionDialog* d) { d->setCallback(std::move(onUse)); });
 }
 
-// Without the wheel no spin happens.
-void openLotteryDialog(BattleView*, int) {}
+void openLotteryDialog(BattleView* view, int type) {
+    static_assert(BattleLotteryType::MAIN_PAGE == LotteryDialog::TYPE_MAIN_PAGE &&
+                  BattleLotteryType::BATTLE == LotteryDialog::TYPE_BATTLE);
+    showOnBattle<LotteryDialog>(view, [type](LotteryDialog* d) { d->setType(type); });
+}
 
 void openGiftDoubleDialog(BattleView* view, CodeCallback callback) {
     auto* card = engine::createAutoreleased<GiftDoubleDialog>();
@@ -96,4 +107,6 @@ void openGiftDoubleDialog(BattleView* view, CodeCallback callback) {
 }
 
 // Without a shop the gold panel leads nowhere.
-void pushShopScene() {}
+void pushShopScene() {
+    shoplinks::pushShopScene();
+}

@@ -141,7 +141,11 @@ TEST_F(Aim, TheReflectionPropSimulatesTheShotWithoutDamage) {
     ASSERT_TRUE(view->isReflectionPropArmed());
     EXPECT_EQ(state()->getPropsReflection(), 0) << "spent at once";
     view->reflectionLayoutCallback(nullptr);
-    EXPECT_EQ(state()->getPropsReflection(), 0) << "a second tap while armed does nothing";
+    EXPECT_EQ(state()->getPropsReflection(), 0) << "a second tap while armed spends nothing";
+    // With none left the tap offers the lottery wheel instead; close it to aim.
+    ASSERT_TRUE(view->isShowingDialog());
+    view->hideDialog(view->getTopDialog());
+    ASSERT_FALSE(view->isShowingDialog());
 
     touch(Code::Began, engine::Vec2(375, 800));
     ASSERT_TRUE(view->isLineSimulation());
