@@ -674,6 +674,31 @@ TEST_F(LayoutWidgetsTest, BattleBoardHasTheGeometryTheRulesExpect) {
         EXPECT_FLOAT_EQ(lowerEdge, bottomHeight);
         EXPECT_FLOAT_EQ(ball->getPosition().x, 375);
     }
+    // The bar takes the touches that land on it: a tap on a tip or the best score does not aim.
+    Node* bar = ui::LayoutReader::createNode("battle/battle_top.csb");
+    ASSERT_NE(bar, nullptr);
+    top->addChild(bar);
+    std::vector<Node*> barNodes;
+    collect(bar, barNodes);
+    for (const Vec2& tap : {Vec2(375, 1170), Vec2(80, 1150), Vec2(560, 1300)}) {
+        bool taken = false;
+        for (Node* node : barNodes) {
+            auto* widget = dynamic_cast<ui::Widget*>(node);
+            taken |= widget != nullptr && widget->isTouchEnabled() && widget->canTakeTouchAt(tap);
+        }
+        EXPECT_TRUE(taken) << "a tap at " << tap.x << ", " << tap.y << " would aim";
+    }
+    // Below the bar every point of the playfield is free for aiming.
+    std::vector<Node*> nodes;
+    collect(content, nodes);
+    for (Node* node : nodes) {
+        auto* widget = dynamic_cast<ui::Widget*>(node);
+        if (widget == nullptr || !widget->isTouchEnabled()) continue;
+        for (const Vec2& aim : {Vec2(375, 700), Vec2(40, 400), Vec2(710, 1000), Vec2(375, 1100)})
+            EXPECT_FALSE(widget->canTakeTouchAt(aim))
+                << pathOf(node, root) << " takes the aim at " << aim.x << ", " << aim.y;
+    }
+
     // A touch just above the lowest row of cells already aims (the band starts at home y + 28).
     EXPECT_LT(start->getPosition().y + 28, bottomHeight + 42 + 107);
 
