@@ -11,6 +11,19 @@ constexpr float START_X = 375.0f;
 constexpr float START_Y = 500.0f;
 constexpr int FRAMES_BETWEEN_VOLLEYS = 420;
 constexpr int AIM_FRAMES = 12;
+
+// Between volleys a naive player pokes where screens usually keep their buttons, so that no
+// dialog holds the run up for good: the end-of-run "play on", a gift's take/skip, a wheel's
+// spin, a chest's close, a back arrow and a pause dialog's "continue" (frames left in the
+// cooldown, then the point).
+struct Poke {
+    int atCooldown;
+    engine::Vec2 point;
+};
+constexpr Poke POKES[] = {
+    {400, {375, 100}}, {340, {375, 250}}, {280, {375, 226}}, {200, {641, 983}},
+    {150, {375, 667}}, {120, {62, 1270}}, {60, {375, 720}},
+};
 }  // namespace
 
 void Autoplayer::onFrame(int frame) {
@@ -28,10 +41,10 @@ void Autoplayer::onFrame(int frame) {
     }
     if (_cooldown > 0) {
         --_cooldown;
-        // Dialogs that wait for a tap get one in the middle of the cooldown.
-        if (_cooldown == FRAMES_BETWEEN_VOLLEYS / 2) {
-            _feeder.touchDown(engine::Vec2(375, 400));
-            _feeder.touchUp(engine::Vec2(375, 400));
+        for (const Poke& poke : POKES) {
+            if (poke.atCooldown != _cooldown) continue;
+            _feeder.touchDown(poke.point);
+            _feeder.touchUp(poke.point);
         }
         return;
     }

@@ -1,7 +1,7 @@
 #pragma once
-// Plays like a naive player, through the same input events a person makes: it taps the
-// middle of the screen now and then (to get past menus and dialogs), and aims and releases
-// a volley at a random upward angle every few seconds. It counts the volleys it fires.
+// Plays like a naive player, through the same input events a person makes: it aims and
+// releases a volley at a random upward angle every few seconds, and between volleys taps where
+// screens usually keep their buttons (to get past menus and dialogs). It counts its volleys.
 
 #include "engine/core/Types.h"
 
