@@ -674,19 +674,20 @@ TEST_F(LayoutWidgetsTest, BattleBoardHasTheGeometryTheRulesExpect) {
         EXPECT_FLOAT_EQ(lowerEdge, bottomHeight);
         EXPECT_FLOAT_EQ(ball->getPosition().x, 375);
     }
-    // The bar takes the touches that land on it: a tap on a tip or the best score does not aim.
+    // The launch band reaches up to y 1215, into the bar: the bar's background and tips leave it
+    // to the aim; only its buttons and the gold panel take touches there.
     Node* bar = ui::LayoutReader::createNode("battle/battle_top.csb");
     ASSERT_NE(bar, nullptr);
     top->addChild(bar);
     std::vector<Node*> barNodes;
     collect(bar, barNodes);
-    for (const Vec2& tap : {Vec2(375, 1170), Vec2(80, 1150), Vec2(560, 1300)}) {
-        bool taken = false;
+    for (const Vec2& tap : {Vec2(375, 1170), Vec2(375, 1214)}) {
         for (Node* node : barNodes) {
             auto* widget = dynamic_cast<ui::Widget*>(node);
-            taken |= widget != nullptr && widget->isTouchEnabled() && widget->canTakeTouchAt(tap);
+            if (widget == nullptr || !widget->isTouchEnabled()) continue;
+            EXPECT_FALSE(widget->canTakeTouchAt(tap))
+                << pathOf(node, bar) << " takes the aim at " << tap.x << ", " << tap.y;
         }
-        EXPECT_TRUE(taken) << "a tap at " << tap.x << ", " << tap.y << " would aim";
     }
     // Below the bar every point of the playfield is free for aiming.
     std::vector<Node*> nodes;
