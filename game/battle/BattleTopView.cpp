@@ -157,9 +157,20 @@ bool BattleTopView::reachedMaster() const {
 }
 
 void BattleTopView::updateGiftView() {
+    // A gift or wheel whose row lost the tie to another milestone was never offered, and its
+    // index only moves when it is taken: count towards the one after it instead of below zero.
+    const int row = state()->getRowIndex();
     GiftConfig* gift = state()->getNextGiftConfig();
+    if (gift && gift->getLevel() < row) {
+        state()->updateFixedGiftIndex();
+        gift = state()->getNextGiftConfig();
+    }
     const int g = gift ? gift->getLevel() : -1;
-    const int lottery = state()->getNextLotteryLevel();
+    int lottery = state()->getNextLotteryLevel();
+    if (lottery > 0 && lottery < row) {
+        state()->updateLotteryLevelIndex();
+        lottery = state()->getNextLotteryLevel();
+    }
     StartLevelConfig* triumph = state()->getNextStartLevelConfig();
     const int t = triumph && triumph->getBalls() > state()->getStartLevel() ? triumph->getLevel() : -1;
 

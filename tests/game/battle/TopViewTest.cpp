@@ -115,6 +115,45 @@ TEST_F(TopView, ReachingALotteryLevelOffersTheWheel) {
     EXPECT_EQ(view->getStatus(), BattleView::STATUS_END);
 }
 
+// A gift and a wheel on the row of a triumph: the triumph wins the tie, and the two passed
+// milestones must give way to the next ones instead of counting below zero.
+class TiedMilestones : public BattleFixture {
+  protected:
+    void SetUp() override {
+        host.strings["level_gift_config"] =
+            R"([{"id":"1","level":"60","gifttype":"0","giftnumber":"0","gold":"30","ad":"0","multiple":"3"},)"
+            R"({"id":"2","level":"90","gifttype":"0","giftnumber":"0","gold":"50","ad":"0","multiple":"3"}])";
+        host.strings["lottery_level_config"] = "[60,70]";
+        BattleFixture::SetUp();
+        top = view->getTopView();
+        ASSERT_NE(top, nullptr);
+    }
+    BattleTopView* top = nullptr;
+};
+
+TEST_F(TiedMilestones, PassedGiftAndWheelGiveWayToTheNextOnes) {
+    ASSERT_EQ(state()->getNextStartLevelConfig()->getLevel(), 60);
+    layBoard(59, {FAR_BOX}, 1);
+    state()->updateFixedGiftIndex();
+    state()->updateLotteryLevelIndex();
+    top->updateGiftView();
+    launchAt(STRAIGHT_UP);
+    ASSERT_TRUE(runUntilIdle());
+    ASSERT_EQ(state()->getRowIndex(), 60);
+    EXPECT_FALSE(top->getLotteryAnimLayout()->isVisible()) << "the triumph won the tie";
+    closeDialogs();
+    runFrames(30);
+
+    launchAt(STRAIGHT_UP);
+    ASSERT_TRUE(runUntilIdle());
+    ASSERT_EQ(state()->getRowIndex(), 61);
+    ASSERT_NE(state()->getNextGiftConfig(), nullptr);
+    EXPECT_EQ(state()->getNextGiftConfig()->getLevel(), 90);
+    EXPECT_EQ(state()->getNextLotteryLevel(), 70);
+    EXPECT_TRUE(top->getPanelLottery()->isVisible());
+    EXPECT_EQ(top->getTextLotteryTips()->getString(), "9 more to get");
+}
+
 TEST_F(TopView, TheMasterLevelRaisesTheStartLevelOnce) {
     state()->setMasterChance(true);
     state()->setGotMasterStatus(false);
