@@ -48,6 +48,14 @@ bool finite(const Vec2& v) {
     return std::isfinite(v.x) && std::isfinite(v.y);
 }
 
+// Farther out, the spatial hash's cell numbers leave the int range and its cell walk runs
+// for billions of cells (a node placed from a broken save would hang the step).
+constexpr float kFarthestIndexable = 1e9f;
+
+bool indexable(const Vec2& v) {
+    return finite(v) && std::fabs(v.x) <= kFarthestIndexable && std::fabs(v.y) <= kFarthestIndexable;
+}
+
 // The centre of the node's content in its parent's space; most bodies' nodes are neither
 // turned nor scaled, and are spared the full transform.
 Vec2 centreInParent(const Node* node) {
@@ -304,7 +312,7 @@ void PhysicsWorld::syncFromNode(PhysicsBody* body, FrameCache& frames) {
     Vec2 centre = frame.toWorld.apply(centreInParent(node));
     float angle = frame.angleOf(node);
     if (body->_syncValid && centre == body->_syncedWorldPos && angle == body->_syncedWorldAngle) return;
-    if (!finite(centre) || !std::isfinite(angle)) return;
+    if (!indexable(centre) || !std::isfinite(angle)) return;
     cpBody* cp = body->_handles->body;
     cpBodySetPosition(cp, toCp(centre));
     cpBodySetAngle(cp, angle);

@@ -153,3 +153,17 @@ TEST_F(WorldTest, ADynamicBodyCanTurnStaticAndBack) {
     world->step(STEP);
     EXPECT_NEAR(ball->getPositionX(), 100 + SPEED * STEP, 1e-4f);
 }
+
+TEST_F(WorldTest, ANodeBeyondTheIndexableRangeNeitherHangsNorMovesItsBody) {
+    // Far enough out that the spatial hash's cell numbers would overflow.
+    for (const Vec2& far : {Vec2(-1e30f, 300), Vec2(300, -1e30f), Vec2(-2e9f, -2e9f)}) {
+        Node* ball = addBall(scene, Vec2(100, 100), Vec2(0, 0));
+        world->step(STEP);
+        ball->setPosition(far);
+        ball->getPhysicsBody()->setEnabled(false);
+        ball->getPhysicsBody()->setEnabled(true);
+        steps(2);
+        EXPECT_EQ(ball->getPhysicsBody()->getPosition(), Vec2(100, 100)) << far.x << "," << far.y;
+        ball->removeFromParent();
+    }
+}
