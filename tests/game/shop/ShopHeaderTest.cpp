@@ -172,10 +172,8 @@ TEST_F(ShopFixture, HeaderTapsWhileTheListScrollsDoNothing) {
 }
 
 TEST_F(ShopFixture, EveryEntryLeavesOneOfEachLoopingArmature) {
-    if (!engine::ArmatureFactory::getInstance()->hasArmature("shangdian_guanggao_dh_01")) {
-        GTEST_SKIP() << "the shop armatures are not in this build's resources";
-    }
-    ASSERT_TRUE(openShop());
+    ASSERT_TRUE(openShop());  // builds the player state, which preloads the armatures
+    ASSERT_TRUE(engine::ArmatureFactory::getInstance()->hasArmature("shangdian_guanggao_dh_01"));
     auto count = [this](const std::string& name) {
         size_t n = 0;
         std::vector<engine::Node*> stack{header()};
