@@ -1,5 +1,7 @@
 #include "game/battle/BattleTopView.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 
 #include "engine/actions/Actions.h"
@@ -20,6 +22,12 @@
 #include "game/state/BattleStatusManager.h"
 
 namespace {
+
+// Rows from `row` up to `level`, counted in 64 bits: a broken save may hold any row index.
+int rowsUntil(int level, int row) {
+    const int64_t rows = int64_t{level} - row;
+    return static_cast<int>(std::clamp<int64_t>(rows, INT32_MIN, INT32_MAX));
+}
 
 constexpr const char* CHEST_ICON = "xiaobaoxiang_dh";
 constexpr const char* GIFT_ANIM = "baoxiang_jiangli_dh_02";
@@ -199,7 +207,7 @@ void BattleTopView::updateGiftTips(GiftConfig* gift) {
     }
     if (row > gift->getLevel()) return;
     textGiftTips->setString(
-        LanguageManager::getInstance()->getText("%d more to get", gift->getLevel() - row));
+        LanguageManager::getInstance()->getText("%d more to get", rowsUntil(gift->getLevel(), row)));
     panelGift->setVisible(true);
 }
 
@@ -209,7 +217,7 @@ void BattleTopView::updateLotteryTips(int level) {
         showLotteryAnim();
         return;
     }
-    textLotteryTips->setString(LanguageManager::getInstance()->getText("%d more to get", level - row));
+    textLotteryTips->setString(LanguageManager::getInstance()->getText("%d more to get", rowsUntil(level, row)));
     panelLottery->setVisible(true);
 }
 
@@ -226,7 +234,7 @@ void BattleTopView::updateTriumphTips(StartLevelConfig* triumph) {
     const int row = state()->getRowIndex();
     if (triumph->getLevel() != row) {
         textTriumphTips->setString(
-            LanguageManager::getInstance()->getText("%d more to get triumph", triumph->getLevel() - row));
+            LanguageManager::getInstance()->getText("%d more to get triumph", rowsUntil(triumph->getLevel(), row)));
         panelTriumph->setVisible(true);
         return;
     }

@@ -22,6 +22,7 @@
 #include "game/services/AudioManager.h"
 #include "game/services/EventReportManager.h"
 #include "game/state/BattleStatusManager.h"
+#include "game/state/StateUtil.h"
 
 namespace {
 
@@ -215,7 +216,8 @@ void BattleView::deathFlashCallback() {
         return engine::Sequence::create(steps);
     };
     // The row that ended the run lies just below the current death row after the row advance.
-    const int slot = state()->getDeathRowIndex(state()->getRowIndex() - 1);
+    // (The death row of the previous row index, counted in 64 bits: a broken save's row may be INT_MIN.)
+    const int slot = stateutil::ringSlot(int64_t{state()->getRowIndex()} - 1 + 2);
     bool first = true;
     for (int column = 0; column < BattleStatusManager::COLUMNS; ++column) {
         ZafBox* box = state()->getBox(slot, column);
@@ -338,7 +340,8 @@ void BattleView::startNewGame() {
 void BattleView::restoreBattleStatus() {
     flightFrames = 0;
     status = STATUS_END;
-    panelBox->setPositionY(bottomSize.height - static_cast<float>(state()->getRowIndex() - 1) * ROW_HEIGHT);
+    // In floating point: a row index read from a broken save may be INT_MIN.
+    panelBox->setPositionY(bottomSize.height - (static_cast<float>(state()->getRowIndex()) - 1.0f) * ROW_HEIGHT);
     const float startX = state()->getStartPosX();
     setStartBallPositionX(startX);
     setEndBallPositionX(startX);

@@ -62,6 +62,20 @@ TEST_F(BadInputTest, AStartPointFarOffTheBoardStillPlaysThrough) {
     }
 }
 
+TEST_F(BadInputTest, ARowIndexAtTheEndsOfTheIntRangeStillPlaysThrough) {
+    ASSERT_EQ(run("--frames 120"), 0) << output;
+    const std::string save = readText(data() + "game.json");
+    ASSERT_NE(save.find("\"rowIndex\":"), std::string::npos) << save;
+    for (const char* row : {"-2147483648", "2147483647", "0"}) {
+        writeText(data() + "game.json",
+                  std::regex_replace(save, std::regex("\"rowIndex\":-?[0-9]+"), std::string("\"rowIndex\":") + row));
+        // A later launch opens on the menu: play into the saved battle, then aim and fire.
+        writeText(dir.file("play.txt"), "30 tap 375 620\n90 down 375 500\n95 move 300 900\n100 up 300 900\n");
+        EXPECT_EQ(run("--frames 400 --script '" + dir.file("play.txt") + "'"), 0) << row << "\n" << output;
+        EXPECT_TRUE(sanitizersQuiet()) << row << "\n" << output;
+    }
+}
+
 TEST_F(BadInputTest, ABrokenStoreFallsBackToItsBackupAndKeepsTheGold) {
     ASSERT_EQ(run("--frames 120"), 0) << output;
     std::string store = readText(data() + "UserDefault.json");
