@@ -22,8 +22,9 @@ void BM_FrameWithRunningActions(benchmark::State& state) {
     for (int i = 0; i < count; ++i) {
         Node* n = Node::create();
         scene->addChild(n, i % 7);
-        n->runAction(RepeatForever::create(Sequence::create(
-            {EaseCubicActionOut::create(MoveBy::create(0.5, Vec2(0, -107))), MoveBy::create(0.5, Vec2(0, 107))})));
+        n->runAction(RepeatForever::create(
+            Sequence::create({EaseCubicActionOut::create(MoveBy::create(0.5, Vec2(0, -107))),
+                              MoveBy::create(0.5, Vec2(0, 107))})));
         if (i % 4 == 0) n->schedule([](float) {}, 1.0f, "tick");
     }
     for (auto _ : state) director->mainLoop(1.0f / 60.0f);

@@ -49,7 +49,8 @@ void Autoplayer::onFrame(int frame) {
         return;
     }
     if (_turns > 0 && _fired >= _turns) return;
-    _aim = engine::Vec2(float(engine::Random::uniformInt(60, 690)), float(engine::Random::uniformInt(700, 1150)));
+    _aim = engine::Vec2(float(engine::Random::uniformInt(60, 690)),
+                        float(engine::Random::uniformInt(700, 1150)));
     _feeder.touchDown(engine::Vec2(START_X, START_Y));
     _aimFrames = AIM_FRAMES;
 }

@@ -10,13 +10,13 @@ namespace desktop {
 class InputFeeder;
 
 class Autoplayer {
-public:
+  public:
     Autoplayer(InputFeeder& feeder, int turns) : _feeder(feeder), _turns(turns) {}
     void onFrame(int frame);
     bool finished() const { return _turns > 0 && _fired >= _turns && _cooldown <= 0; }
     int volleysFired() const { return _fired; }
 
-private:
+  private:
     InputFeeder& _feeder;
     int _turns;
     int _fired = 0;

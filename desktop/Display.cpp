@@ -20,7 +20,7 @@ constexpr double FRAME_SECONDS = 1.0 / 60.0;
 // Headless: the canvas of the design size; a frame is drawn only when a screenshot is asked
 // for (a software frame costs milliseconds, and most runs show nobody anything).
 class HeadlessDisplay : public Display {
-public:
+  public:
     void attach() override {
         auto* director = engine::Director::getInstance();
         director->setOpenGLView(engine::GLView::createWithFrameSize("tivokcpp", engine::Size(750, 1334)));
@@ -37,13 +37,13 @@ public:
         return ok;
     }
 
-private:
+  private:
     engine::SoftwareRenderer _renderer;
 };
 
 // A portrait window scaled to the screen; the mouse is the finger.
 class WindowDisplay : public Display {
-public:
+  public:
     ~WindowDisplay() override {
         if (auto* d = engine::Director::peekInstance(); d && d->getRenderer() == _renderer.get())
             d->setRenderer(nullptr);
@@ -94,12 +94,14 @@ public:
             // Fixed 60 frames per second: the game counts frames.
             next += Uint64(FRAME_SECONDS * frequency);
             Uint64 now = SDL_GetPerformanceCounter();
-            if (next > now) SDL_Delay(Uint32((next - now) * 1000 / frequency));
-            else next = now;
+            if (next > now)
+                SDL_Delay(Uint32((next - now) * 1000 / frequency));
+            else
+                next = now;
         }
     }
 
-private:
+  private:
     engine::Size pixelSize() const {
         int w = 0, h = 0;
         SDL_GetWindowSizeInPixels(_window, &w, &h);
@@ -116,7 +118,8 @@ private:
     // Answers true when the window was closed.
     bool handle(const SDL_Event& e, InputFeeder& feeder) {
         switch (e.type) {
-            case SDL_QUIT: return true;
+            case SDL_QUIT:
+                return true;
             case SDL_MOUSEBUTTONDOWN:
                 if (e.button.button == SDL_BUTTON_LEFT) feeder.touchDown(toDesign(e.button.x, e.button.y));
                 break;
@@ -136,7 +139,8 @@ private:
                 if (e.window.event == SDL_WINDOWEVENT_RESTORED) feeder.enterForeground();
                 if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && _view) _view->setFrameSize(pixelSize());
                 break;
-            default: break;
+            default:
+                break;
         }
         return false;
     }
@@ -148,7 +152,9 @@ private:
 
 }  // namespace
 
-std::unique_ptr<Display> createHeadlessDisplay() { return std::make_unique<HeadlessDisplay>(); }
+std::unique_ptr<Display> createHeadlessDisplay() {
+    return std::make_unique<HeadlessDisplay>();
+}
 
 std::unique_ptr<Display> createWindowDisplay() {
     auto display = std::make_unique<WindowDisplay>();

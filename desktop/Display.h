@@ -11,7 +11,7 @@ namespace desktop {
 class InputFeeder;
 
 class Display {
-public:
+  public:
     virtual ~Display() = default;
     // Gives the Director its GL view and renderer (before the game finishes launching).
     virtual void attach() = 0;

@@ -21,9 +21,11 @@ std::string usageText() {
            "  --headless            run without a window at a fixed 1/60 s per frame\n"
            "  --frames N            headless: stop after N frames\n"
            "  --script FILE         headless: feed input at given frames, one command a line:\n"
-           "                          <frame> down|move|up|tap <x> <y>   (design points, origin bottom-left)\n"
+           "                          <frame> down|move|up|tap <x> <y>   (design points, origin "
+           "bottom-left)\n"
            "                          <frame> back | background | foreground | quit\n"
-           "                          <frame> screenshot <png> | reward <placement> | purchase <code> <json>\n"
+           "                          <frame> screenshot <png> | reward <placement> | purchase <code> "
+           "<json>\n"
            "  --screenshot PNG      save the last frame as a PNG\n"
            "  --autoplay TURNS      play TURNS volleys like a naive player, through input events only\n"
            "  --seed N              fixed random seed\n"
@@ -56,7 +58,8 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
             o.help = true;
         } else if (arg == "--frames") {
             if (!value(v)) break;
-            if (!parseNumber(v, o.frames) || o.frames < 0) result.error = "--frames takes a whole number >= 0";
+            if (!parseNumber(v, o.frames) || o.frames < 0)
+                result.error = "--frames takes a whole number >= 0";
         } else if (arg == "--autoplay") {
             if (!value(v)) break;
             if (!parseNumber(v, o.autoplayTurns) || o.autoplayTurns < 1)
@@ -64,13 +67,17 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
         } else if (arg == "--seed") {
             if (!value(v)) break;
             uint32_t seed = 0;
-            if (!parseNumber(v, seed)) result.error = "--seed takes a whole number from 0 to 4294967295";
-            else o.seed = seed;
+            if (!parseNumber(v, seed))
+                result.error = "--seed takes a whole number from 0 to 4294967295";
+            else
+                o.seed = seed;
         } else if (arg == "--clock") {
             if (!value(v)) break;
             int64_t start = 0;
-            if (!parseNumber(v, start) || start < 0) result.error = "--clock takes seconds since the epoch";
-            else o.clock = start;
+            if (!parseNumber(v, start) || start < 0)
+                result.error = "--clock takes seconds since the epoch";
+            else
+                o.clock = start;
         } else if (arg == "--script") {
             if (!value(o.scriptPath)) break;
         } else if (arg == "--screenshot") {

@@ -10,17 +10,17 @@ namespace desktop {
 
 struct Options {
     bool headless = false;
-    int frames = 0;                 // headless: how many frames (0 = until the game ends)
-    std::string scriptPath;         // headless: input script
-    std::string screenshotPath;     // save the last frame as a PNG
-    int autoplayTurns = 0;          // play this many volleys through real input events
-    std::optional<uint32_t> seed;   // fixed random seed
-    std::optional<int64_t> clock;   // fixed start time (seconds since the epoch), advancing with frames
-    std::string language;           // language code override
-    std::string dataDir;            // the writable directory
-    std::string resDir;             // the resource directory
-    std::string hostConfigPath;     // the simulated host's configuration
-    std::string analyticsLogPath;   // where analytics events are appended
+    int frames = 0;                // headless: how many frames (0 = until the game ends)
+    std::string scriptPath;        // headless: input script
+    std::string screenshotPath;    // save the last frame as a PNG
+    int autoplayTurns = 0;         // play this many volleys through real input events
+    std::optional<uint32_t> seed;  // fixed random seed
+    std::optional<int64_t> clock;  // fixed start time (seconds since the epoch), advancing with frames
+    std::string language;          // language code override
+    std::string dataDir;           // the writable directory
+    std::string resDir;            // the resource directory
+    std::string hostConfigPath;    // the simulated host's configuration
+    std::string analyticsLogPath;  // where analytics events are appended
     bool help = false;
 };
 

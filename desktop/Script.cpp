@@ -30,29 +30,39 @@ std::string restOfLine(std::istringstream& in) {
 std::string parseLine(const std::string& line, ScriptCommand& cmd) {
     using Kind = ScriptCommand::Kind;
     static const std::unordered_map<std::string, Kind> kinds = {
-        {"down", Kind::Down},     {"move", Kind::Move},
-        {"up", Kind::Up},         {"tap", Kind::Tap},
-        {"back", Kind::Back},     {"background", Kind::Background},
-        {"foreground", Kind::Foreground}, {"quit", Kind::Quit},
-        {"screenshot", Kind::Screenshot}, {"reward", Kind::Reward},
+        {"down", Kind::Down},
+        {"move", Kind::Move},
+        {"up", Kind::Up},
+        {"tap", Kind::Tap},
+        {"back", Kind::Back},
+        {"background", Kind::Background},
+        {"foreground", Kind::Foreground},
+        {"quit", Kind::Quit},
+        {"screenshot", Kind::Screenshot},
+        {"reward", Kind::Reward},
         {"purchase", Kind::Purchase},
     };
     std::istringstream in(line);
     std::string frameText, word;
     in >> frameText >> word;
-    if (!toInt(frameText, cmd.frame) || cmd.frame < 0) return "expected a frame number first, got '" + frameText + "'";
+    if (!toInt(frameText, cmd.frame) || cmd.frame < 0)
+        return "expected a frame number first, got '" + frameText + "'";
     auto it = kinds.find(word);
     if (it == kinds.end()) return "unknown command '" + word + "'";
     cmd.kind = it->second;
     switch (cmd.kind) {
-        case Kind::Down: case Kind::Move: case Kind::Up: case Kind::Tap: {
+        case Kind::Down:
+        case Kind::Move:
+        case Kind::Up:
+        case Kind::Tap: {
             std::string xs, ys, extra;
             in >> xs >> ys >> extra;
             if (!toFloat(xs, cmd.point.x) || !toFloat(ys, cmd.point.y) || !extra.empty())
                 return word + " takes two numbers: <x> <y>";
             return "";
         }
-        case Kind::Screenshot: case Kind::Reward:
+        case Kind::Screenshot:
+        case Kind::Reward:
             cmd.text = restOfLine(in);
             if (cmd.text.empty()) return word + " needs an argument";
             return "";

@@ -5,6 +5,7 @@
 
 #include "desktop/Autoplayer.h"
 #include "desktop/Display.h"
+#include "desktop/host/DesktopHost.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/SdlMixerBackend.h"
 #include "engine/core/AppInit.h"
@@ -20,15 +21,15 @@
 #include "engine/platform/UserDefault.h"
 #include "game/bridge/NativeEntryPoints.h"
 
-#include "desktop/host/DesktopHost.h"
-
 namespace desktop {
 
 namespace {
 
 constexpr float FRAME_SECONDS = 1.0f / 60.0f;
 
-engine::EventDispatcher* dispatcher() { return engine::Director::getInstance()->getEventDispatcher(); }
+engine::EventDispatcher* dispatcher() {
+    return engine::Director::getInstance()->getEventDispatcher();
+}
 
 // The single finger of the desktop.
 engine::Touch g_touch;
@@ -55,16 +56,20 @@ bool setUpPlatform(const Options& o) {
         return false;
     }
     if (!o.language.empty() && !engine::Device::setLanguageOverride(o.language)) {
-        std::fprintf(stderr, "tivok: --lang takes a two-letter language code, got '%s'\n", o.language.c_str());
+        std::fprintf(stderr, "tivok: --lang takes a two-letter language code, got '%s'\n",
+                     o.language.c_str());
         return false;
     }
     // Sounds resolve through the resource paths; the window plays them, a headless run is silent.
     auto* audio = engine::AudioEngine::getInstance();
-    audio->setPathResolver([](const std::string& p) { return engine::FileUtils::getInstance().fullPathForFilename(p); });
+    audio->setPathResolver(
+        [](const std::string& p) { return engine::FileUtils::getInstance().fullPathForFilename(p); });
     if (!o.headless) audio->setBackend(std::make_shared<engine::SdlMixerBackend>());
     if (o.seed) engine::Random::seed(*o.seed);
-    if (o.clock) engine::Clock::setManual(*o.clock);
-    else if (o.headless) engine::Clock::setManual(engine::Clock::now());
+    if (o.clock)
+        engine::Clock::setManual(*o.clock);
+    else if (o.headless)
+        engine::Clock::setManual(engine::Clock::now());
     return true;
 }
 
@@ -77,7 +82,8 @@ int runHeadless(const Options& o, Display& display) {
     std::vector<ScriptCommand> commands;
     if (!o.scriptPath.empty()) {
         std::string text;
-        if (auto read = engine::FileUtils::readWholeFile(o.scriptPath, 4u << 20)) text = *read;
+        if (auto read = engine::FileUtils::readWholeFile(o.scriptPath, 4u << 20))
+            text = *read;
         else {
             std::fprintf(stderr, "tivok: cannot read script %s\n", o.scriptPath.c_str());
             return 2;
@@ -148,23 +154,41 @@ void InputFeeder::enterForeground() {
     if (auto* app = engine::Application::getInstance()) app->applicationWillEnterForeground();
 }
 
-std::string InputFeeder::takeScreenshotRequest() { return std::exchange(_screenshot, std::string()); }
+std::string InputFeeder::takeScreenshotRequest() {
+    return std::exchange(_screenshot, std::string());
+}
 
 void InputFeeder::apply(const ScriptCommand& c) {
     using Kind = ScriptCommand::Kind;
     switch (c.kind) {
-        case Kind::Down: touchDown(c.point); break;
-        case Kind::Move: touchMove(c.point); break;
-        case Kind::Up: touchUp(c.point); break;
+        case Kind::Down:
+            touchDown(c.point);
+            break;
+        case Kind::Move:
+            touchMove(c.point);
+            break;
+        case Kind::Up:
+            touchUp(c.point);
+            break;
         case Kind::Tap:
             touchDown(c.point);
             touchUp(c.point);
             break;
-        case Kind::Back: backKey(); break;
-        case Kind::Background: enterBackground(); break;
-        case Kind::Foreground: enterForeground(); break;
-        case Kind::Quit: _quit = true; break;
-        case Kind::Screenshot: _screenshot = c.text; break;
+        case Kind::Back:
+            backKey();
+            break;
+        case Kind::Background:
+            enterBackground();
+            break;
+        case Kind::Foreground:
+            enterForeground();
+            break;
+        case Kind::Quit:
+            _quit = true;
+            break;
+        case Kind::Screenshot:
+            _screenshot = c.text;
+            break;
         case Kind::Reward:
             callWithPlacement(Java_com_zaf_ball_ad_AdPlayer_nativeOnAdShowed, c.text);
             callWithPlacement(Java_com_zaf_ball_ad_AdPlayer_nativeOnRewardAdReward, c.text);
@@ -173,8 +197,8 @@ void InputFeeder::apply(const ScriptCommand& c) {
         case Kind::Purchase: {
             jstring message = engine::JniHelper::newStringUTF("");
             jstring json = engine::JniHelper::newStringUTF(c.text);
-            Java_com_zaf_ball_billing_BillingHelper_nativeOnPurchaseResult(engine::JniHelper::getEnv(), nullptr,
-                                                                           c.code, message, json);
+            Java_com_zaf_ball_billing_BillingHelper_nativeOnPurchaseResult(engine::JniHelper::getEnv(),
+                                                                           nullptr, c.code, message, json);
             engine::JniHelper::deleteLocalRef(message);
             engine::JniHelper::deleteLocalRef(json);
             break;

@@ -15,7 +15,7 @@ int runSession(Options options);
 
 // Feeds script commands (and the mouse) into the engine as touches, keys and host callbacks.
 class InputFeeder {
-public:
+  public:
     void apply(const ScriptCommand& command);
     bool quitRequested() const { return _quit; }
     // A screenshot the script asked for in this frame ("" when none).
@@ -28,7 +28,7 @@ public:
     void enterBackground();
     void enterForeground();
 
-private:
+  private:
     bool _down = false;
     bool _quit = false;
     bool _background = false;

@@ -12,7 +12,7 @@
 namespace desktop {
 
 class AdHost {
-public:
+  public:
     explicit AdHost(const AdSettings& settings) : _settings(settings) {}
     ~AdHost();
     AdHost(const AdHost&) = delete;
@@ -34,7 +34,7 @@ public:
     void loadInterstitialAd(const std::string& placementId);
     void showInterstitialAd(const std::string& placementId);
 
-private:
+  private:
     void later(double seconds, void (AdHost::*work)(const std::string&), const std::string& placementId);
     void finishRewarded(const std::string& placementId);
     void finishInterstitialLoad(const std::string& placementId);

@@ -28,7 +28,8 @@ bool isJson(const std::string& text) {
 }  // namespace
 
 std::string AnalyticsHost::lineFor(const std::string& name, const std::string& params) {
-    return "{\"event\":" + jsonString(name) + ",\"params\":" + (isJson(params) ? params : jsonString(params)) + "}";
+    return "{\"event\":" + jsonString(name) +
+           ",\"params\":" + (isJson(params) ? params : jsonString(params)) + "}";
 }
 
 void AnalyticsHost::registerMethods() {

@@ -10,7 +10,7 @@
 namespace desktop {
 
 class AnalyticsHost {
-public:
+  public:
     explicit AnalyticsHost(const std::string& logPath) : _log(logPath) {}
     void registerMethods();
 
@@ -19,7 +19,7 @@ public:
     static std::string lineFor(const std::string& name, const std::string& params);
     const std::string& logPath() const { return _log.path(); }
 
-private:
+  private:
     JsonLinesFile _log;
 };
 

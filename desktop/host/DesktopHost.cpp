@@ -40,7 +40,9 @@ DesktopHost::DesktopHost(const HostOptions& options)
     _analytics.registerMethods();
 }
 
-DesktopHost::~DesktopHost() { engine::HostRegistry::getInstance().unregisterAll(); }
+DesktopHost::~DesktopHost() {
+    engine::HostRegistry::getInstance().unregisterAll();
+}
 
 DesktopHost& installHost(const HostOptions& options) {
     uninstallHost();
@@ -53,6 +55,8 @@ void uninstallHost() {
     g_host = nullptr;
 }
 
-DesktopHost* installedHost() { return g_host; }
+DesktopHost* installedHost() {
+    return g_host;
+}
 
 }  // namespace desktop

@@ -16,13 +16,13 @@
 namespace desktop {
 
 struct HostOptions {
-    std::string dataDir;            // host.jsonl goes here
-    std::string hostConfigPath;     // the host configuration JSON file
-    std::string analyticsLogPath;   // default: <dataDir>/analytics.jsonl
+    std::string dataDir;           // host.jsonl goes here
+    std::string hostConfigPath;    // the host configuration JSON file
+    std::string analyticsLogPath;  // default: <dataDir>/analytics.jsonl
 };
 
 class DesktopHost {
-public:
+  public:
     explicit DesktopHost(const HostOptions& options);
     ~DesktopHost();
     DesktopHost(const DesktopHost&) = delete;
@@ -35,7 +35,7 @@ public:
     // Why the configuration could not be used ("" when it was).
     const std::string& configError() const { return _configError; }
 
-private:
+  private:
     std::string _configError;
     HostConfig _config;
     RemoteConfigHost _remoteConfig;

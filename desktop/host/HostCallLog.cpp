@@ -9,7 +9,9 @@ HostCallLog::HostCallLog(const std::string& path) : _log(path) {
         [this](const engine::HostCall& call) { _log.append(lineFor(call)); });
 }
 
-HostCallLog::~HostCallLog() { engine::HostRegistry::getInstance().setCallObserver(nullptr); }
+HostCallLog::~HostCallLog() {
+    engine::HostRegistry::getInstance().setCallObserver(nullptr);
+}
 
 std::string HostCallLog::lineFor(const engine::HostCall& call) {
     std::string line = "{\"class\":" + engine::HostValue(call.classPath).toJson() +

@@ -10,7 +10,7 @@
 namespace desktop {
 
 class HostCallLog {
-public:
+  public:
     // Becomes the registry's call observer.
     explicit HostCallLog(const std::string& path);
     ~HostCallLog();
@@ -19,7 +19,7 @@ public:
 
     static std::string lineFor(const engine::HostCall& call);
 
-private:
+  private:
     JsonLinesFile _log;
 };
 

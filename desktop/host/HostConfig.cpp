@@ -83,7 +83,8 @@ std::optional<HostConfig> HostConfig::parse(std::string_view text, std::string* 
     HostConfig config;
     if (const rapidjson::Value* remote = objectMember(doc, "remote_config")) {
         for (const auto& m : remote->GetObject()) {
-            config.remote.emplace(std::string(m.name.GetString(), m.name.GetStringLength()), remoteValue(m.value));
+            config.remote.emplace(std::string(m.name.GetString(), m.name.GetStringLength()),
+                                  remoteValue(m.value));
         }
     }
     if (const rapidjson::Value* ads = objectMember(doc, "ads")) {

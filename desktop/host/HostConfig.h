@@ -26,15 +26,15 @@ struct RemoteValue {
 };
 
 struct AdSettings {
-    bool rewardedLoaded = true;        // isRewardAdLoaded answers this
-    bool rewardPays = true;            // a shown rewarded ad pays out
-    double rewardDelaySeconds = 0.5;   // from the show to the callbacks
-    bool interstitialLoads = true;     // loadInterstitialAd succeeds (and reports it)
+    bool rewardedLoaded = true;       // isRewardAdLoaded answers this
+    bool rewardPays = true;           // a shown rewarded ad pays out
+    double rewardDelaySeconds = 0.5;  // from the show to the callbacks
+    bool interstitialLoads = true;    // loadInterstitialAd succeeds (and reports it)
 };
 
 struct StoreSettings {
-    int purchaseResultCode = 0;   // the code every purchase answers with
-    bool storePageOpens = true;   // gotoGooglePlayAppDetail answers this
+    int purchaseResultCode = 0;  // the code every purchase answers with
+    bool storePageOpens = true;  // gotoGooglePlayAppDetail answers this
 };
 
 struct HostConfig {

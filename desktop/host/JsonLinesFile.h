@@ -10,7 +10,7 @@
 namespace desktop {
 
 class JsonLinesFile {
-public:
+  public:
     // Creates the folder when needed; a file that cannot be opened drops its lines silently
     // (after one message on stderr).
     explicit JsonLinesFile(std::string path);
@@ -21,7 +21,7 @@ public:
     void append(std::string_view line);
     const std::string& path() const { return _path; }
 
-private:
+  private:
     std::string _path;
     std::FILE* _file = nullptr;
     std::mutex _mutex;

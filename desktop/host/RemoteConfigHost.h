@@ -13,7 +13,7 @@ namespace desktop {
 const std::string& firstString(const std::vector<engine::HostValue>& args);
 
 class RemoteConfigHost {
-public:
+  public:
     explicit RemoteConfigHost(const HostConfig& config) : _config(config) {}
     void registerMethods();
 
@@ -23,7 +23,7 @@ public:
     // Tests change values while the game runs.
     void set(const std::string& key, const RemoteValue& value) { _config.remote[key] = value; }
 
-private:
+  private:
     const RemoteValue* find(const std::string& key) const;
     HostConfig _config;
 };

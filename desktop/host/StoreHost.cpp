@@ -43,8 +43,8 @@ void StoreHost::purchase(const std::string& productId) {
         [code, json](float) {
             jstring message = engine::JniHelper::newStringUTF("");
             jstring purchase = engine::JniHelper::newStringUTF(json);
-            Java_com_zaf_ball_billing_BillingHelper_nativeOnPurchaseResult(engine::JniHelper::getEnv(), nullptr, code,
-                                                                           message, purchase);
+            Java_com_zaf_ball_billing_BillingHelper_nativeOnPurchaseResult(engine::JniHelper::getEnv(),
+                                                                           nullptr, code, message, purchase);
             engine::JniHelper::deleteLocalRef(message);
             engine::JniHelper::deleteLocalRef(purchase);
         },
@@ -62,10 +62,11 @@ void StoreHost::registerMethods() {
         purchase(firstString(args));
         return engine::HostValue();
     });
-    registry.registerStatic(engine::kHostActivityClassPath, "gotoGooglePlayAppDetail", "()Z", [this](const Args&) {
-        ++_storePageOpenings;
-        return engine::HostValue(_settings.storePageOpens);
-    });
+    registry.registerStatic(engine::kHostActivityClassPath, "gotoGooglePlayAppDetail", "()Z",
+                            [this](const Args&) {
+                                ++_storePageOpenings;
+                                return engine::HostValue(_settings.storePageOpens);
+                            });
 }
 
 }  // namespace desktop

@@ -9,7 +9,7 @@
 namespace desktop {
 
 class StoreHost {
-public:
+  public:
     explicit StoreHost(const StoreSettings& settings) : _settings(settings) {}
     ~StoreHost();
     StoreHost(const StoreHost&) = delete;
@@ -27,7 +27,7 @@ public:
     // The purchase's JSON text as the store reports it.
     static std::string purchaseJson(const std::string& orderId, const std::string& productId);
 
-private:
+  private:
     StoreSettings _settings;
     std::string _publicKey;
     unsigned _orders = 0;

@@ -11,7 +11,9 @@ void Action::startWithTarget(Node* target) {
     _target = target;
 }
 
-void Action::stop() { _target = nullptr; }
+void Action::stop() {
+    _target = nullptr;
+}
 
 bool ActionInterval::initWithDuration(double d) {
     _duration = std::max(0.0, d);
@@ -24,7 +26,9 @@ void ActionInterval::startWithTarget(Node* target) {
     _done = false;
 }
 
-bool ActionInterval::isDone() const { return _done; }
+bool ActionInterval::isDone() const {
+    return _done;
+}
 
 void ActionInterval::step(double dt) {
     if (_done) return;

@@ -14,7 +14,7 @@ namespace engine {
 class Node;
 
 class Action : public Ref {
-public:
+  public:
     static constexpr int INVALID_TAG = -1;
 
     // Binds the action to its target and resets its progress.
@@ -30,7 +30,7 @@ public:
     void setTag(int tag) { _tag = tag; }
     int getTag() const { return _tag; }
 
-protected:
+  protected:
     Node* _target = nullptr;
     Node* _originalTarget = nullptr;
     int _tag = INVALID_TAG;
@@ -38,42 +38,42 @@ protected:
 
 // An action with a duration: step() turns elapsed time into progress t in [0, 1] for update().
 class FiniteTimeAction : public Action {
-public:
+  public:
     double getDuration() const { return _duration; }
     void setDuration(double d) { _duration = d; }
     // Applies progress t (0 = start, 1 = end).
     virtual void update(double t) = 0;
 
-protected:
+  protected:
     double _duration = 0.0;
 };
 
 class ActionInterval : public FiniteTimeAction {
-public:
+  public:
     bool isDone() const override;
     void step(double dt) override;
     void startWithTarget(Node* target) override;
     double getElapsed() const { return _elapsed; }
 
-protected:
+  protected:
     bool initWithDuration(double d);
     double _elapsed = 0.0;
     bool _done = false;
 };
 
 class ActionInstant : public FiniteTimeAction {
-public:
+  public:
     bool isDone() const override { return _done; }
     void step(double dt) override;
     void startWithTarget(Node* target) override;
 
-protected:
+  protected:
     bool _done = false;
 };
 
 // Repeats an interval action without end.
 class RepeatForever : public Action {
-public:
+  public:
     static RepeatForever* create(ActionInterval* action);
     ~RepeatForever() override;
     void startWithTarget(Node* target) override;
@@ -81,7 +81,7 @@ public:
     bool isDone() const override { return false; }
     void step(double dt) override;
 
-private:
+  private:
     ActionInterval* _inner = nullptr;
 };
 

@@ -6,7 +6,7 @@
 namespace engine {
 
 class ActionEase : public ActionInterval {
-public:
+  public:
     ~ActionEase() override;
     void startWithTarget(Node* target) override;
     void stop() override;
@@ -15,17 +15,17 @@ public:
     virtual double ease(double t) const = 0;
     ActionInterval* getInnerAction() const { return _inner; }
 
-protected:
+  protected:
     bool initWithAction(ActionInterval* inner);
     ActionInterval* _inner = nullptr;
 };
 
 // Declares an easing class with a plain create(action).
-#define ENGINE_DECLARE_EASE(Name)                          \
-    class Name : public ActionEase {                       \
-    public:                                                \
-        static Name* create(ActionInterval* action);       \
-        double ease(double t) const override;              \
+#define ENGINE_DECLARE_EASE(Name)                    \
+    class Name : public ActionEase {                 \
+      public:                                        \
+        static Name* create(ActionInterval* action); \
+        double ease(double t) const override;        \
     };
 
 ENGINE_DECLARE_EASE(EaseSineIn)
@@ -46,24 +46,24 @@ ENGINE_DECLARE_EASE(EaseBackOut)
 
 // Rate easings: t^rate (in), t^(1/rate) (out), and the two halves joined (in-out).
 class EaseRateAction : public ActionEase {
-protected:
+  protected:
     double _rate = 2.0;
 };
 
 class EaseIn : public EaseRateAction {
-public:
+  public:
     static EaseIn* create(ActionInterval* action, double rate);
     double ease(double t) const override;
 };
 
 class EaseOut : public EaseRateAction {
-public:
+  public:
     static EaseOut* create(ActionInterval* action, double rate);
     double ease(double t) const override;
 };
 
 class EaseInOut : public EaseRateAction {
-public:
+  public:
     static EaseInOut* create(ActionInterval* action, double rate);
     double ease(double t) const override;
 };

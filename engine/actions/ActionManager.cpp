@@ -7,7 +7,9 @@
 
 namespace engine {
 
-ActionManager::~ActionManager() { removeAll(); }
+ActionManager::~ActionManager() {
+    removeAll();
+}
 
 void ActionManager::addAction(Action* action, Node* target, bool paused) {
     if (!action || !target) return;
@@ -63,8 +65,12 @@ size_t ActionManager::getNumberOfRunningActionsInTarget(const Node* target) cons
                          [&](const Entry& e) { return !e.removed && e.target == target; });
 }
 
-void ActionManager::pauseTarget(Node* target) { _paused[target] = true; }
-void ActionManager::resumeTarget(Node* target) { _paused.erase(target); }
+void ActionManager::pauseTarget(Node* target) {
+    _paused[target] = true;
+}
+void ActionManager::resumeTarget(Node* target) {
+    _paused.erase(target);
+}
 
 bool ActionManager::isPaused(const Node* target) const {
     auto it = _paused.find(target);

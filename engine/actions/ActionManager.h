@@ -13,7 +13,7 @@ class Action;
 class Node;
 
 class ActionManager {
-public:
+  public:
     ActionManager() = default;
     ~ActionManager();
     ActionManager(const ActionManager&) = delete;
@@ -32,7 +32,7 @@ public:
     void update(float dt);
     void removeAll();
 
-private:
+  private:
     struct Entry {
         Node* target;
         Action* action;

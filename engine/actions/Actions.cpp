@@ -19,7 +19,9 @@ double localProgress(double time, double duration) {
     return std::clamp(time / duration, 0.0, 1.0);
 }
 
-float lerp(float a, float b, double t) { return static_cast<float>(a + (b - a) * t); }
+float lerp(float a, float b, double t) {
+    return static_cast<float>(a + (b - a) * t);
+}
 }  // namespace
 
 // --- moves -------------------------------------------------------------------------------
@@ -38,7 +40,8 @@ void MoveBy::startWithTarget(Node* target) {
 
 void MoveBy::update(double t) {
     if (_target)
-        _target->setPosition(Vec2(lerp(_start.x, _start.x + _delta.x, t), lerp(_start.y, _start.y + _delta.y, t)));
+        _target->setPosition(
+            Vec2(lerp(_start.x, _start.x + _delta.x, t), lerp(_start.y, _start.y + _delta.y, t)));
 }
 
 MoveTo* MoveTo::create(double duration, const Vec2& position) {
@@ -55,7 +58,9 @@ void MoveTo::startWithTarget(Node* target) {
 
 // --- scales and rotations -------------------------------------------------------------------
 
-ScaleTo* ScaleTo::create(double duration, float scale) { return create(duration, scale, scale); }
+ScaleTo* ScaleTo::create(double duration, float scale) {
+    return create(duration, scale, scale);
+}
 
 ScaleTo* ScaleTo::create(double duration, float sx, float sy) {
     auto* a = new ScaleTo();
@@ -75,7 +80,9 @@ void ScaleTo::update(double t) {
     if (_target) _target->setScale(lerp(_startX, _endX, t), lerp(_startY, _endY, t));
 }
 
-ScaleBy* ScaleBy::create(double duration, float scale) { return create(duration, scale, scale); }
+ScaleBy* ScaleBy::create(double duration, float scale) {
+    return create(duration, scale, scale);
+}
 
 ScaleBy* ScaleBy::create(double duration, float sx, float sy) {
     auto* a = new ScaleBy();
@@ -295,7 +302,9 @@ Repeat* Repeat::create(FiniteTimeAction* action, unsigned times) {
     return autoreleased(r);
 }
 
-Repeat::~Repeat() { _inner->release(); }
+Repeat::~Repeat() {
+    _inner->release();
+}
 
 void Repeat::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
@@ -354,17 +363,23 @@ void CallFuncN::update(double) {
     }
 }
 
-Show* Show::create() { return autoreleased(new Show()); }
+Show* Show::create() {
+    return autoreleased(new Show());
+}
 void Show::update(double) {
     if (_target) _target->setVisible(true);
 }
 
-Hide* Hide::create() { return autoreleased(new Hide()); }
+Hide* Hide::create() {
+    return autoreleased(new Hide());
+}
 void Hide::update(double) {
     if (_target) _target->setVisible(false);
 }
 
-RemoveSelf* RemoveSelf::create() { return autoreleased(new RemoveSelf()); }
+RemoveSelf* RemoveSelf::create() {
+    return autoreleased(new RemoveSelf());
+}
 void RemoveSelf::update(double) {
     if (_target) _target->removeFromParentAndCleanup(true);
 }

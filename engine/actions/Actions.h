@@ -13,107 +13,107 @@
 namespace engine {
 
 class MoveBy : public ActionInterval {
-public:
+  public:
     static MoveBy* create(double duration, const Vec2& delta);
     void startWithTarget(Node* target) override;
     void update(double t) override;
 
-protected:
+  protected:
     Vec2 _delta;
     Vec2 _start;
 };
 
 class MoveTo : public MoveBy {
-public:
+  public:
     static MoveTo* create(double duration, const Vec2& position);
     void startWithTarget(Node* target) override;
 
-private:
+  private:
     Vec2 _end;
 };
 
 class ScaleTo : public ActionInterval {
-public:
+  public:
     static ScaleTo* create(double duration, float scale);
     static ScaleTo* create(double duration, float sx, float sy);
     void startWithTarget(Node* target) override;
     void update(double t) override;
 
-protected:
+  protected:
     float _endX = 1, _endY = 1, _startX = 1, _startY = 1;
 };
 
 class ScaleBy : public ScaleTo {
-public:
+  public:
     static ScaleBy* create(double duration, float scale);
     static ScaleBy* create(double duration, float sx, float sy);
     void startWithTarget(Node* target) override;
 
-private:
+  private:
     float _byX = 1, _byY = 1;
 };
 
 class RotateBy : public ActionInterval {
-public:
+  public:
     static RotateBy* create(double duration, float deltaDegrees);
     void startWithTarget(Node* target) override;
     void update(double t) override;
 
-private:
+  private:
     float _delta = 0, _start = 0;
 };
 
 class RotateTo : public ActionInterval {
-public:
+  public:
     static RotateTo* create(double duration, float degrees);
     void startWithTarget(Node* target) override;
     void update(double t) override;
 
-private:
+  private:
     float _end = 0, _start = 0;
 };
 
 class FadeTo : public ActionInterval {
-public:
+  public:
     static FadeTo* create(double duration, uint8_t opacity);
     void startWithTarget(Node* target) override;
     void update(double t) override;
 
-protected:
+  protected:
     uint8_t _to = 255, _from = 255;
 };
 
 // To full opacity from wherever the node is.
 class FadeIn : public FadeTo {
-public:
+  public:
     static FadeIn* create(double duration);
 };
 
 // To zero opacity from wherever the node is.
 class FadeOut : public FadeTo {
-public:
+  public:
     static FadeOut* create(double duration);
 };
 
 class TintTo : public ActionInterval {
-public:
+  public:
     static TintTo* create(double duration, const Color3B& color);
     void startWithTarget(Node* target) override;
     void update(double t) override;
 
-private:
+  private:
     Color3B _to, _from;
 };
 
 class DelayTime : public ActionInterval {
-public:
+  public:
     static DelayTime* create(double duration);
     void update(double) override {}
 };
 
 // Runs its actions one after another.
 class Sequence : public ActionInterval {
-public:
+  public:
     static Sequence* create(std::initializer_list<FiniteTimeAction*> actions);
     static Sequence* create(const std::vector<FiniteTimeAction*>& actions);
     ~Sequence() override;
@@ -121,7 +121,7 @@ public:
     void stop() override;
     void update(double t) override;
 
-private:
+  private:
     struct Part {
         FiniteTimeAction* action;
         double start;
@@ -133,7 +133,7 @@ private:
 
 // Runs its actions together; lasts as long as the longest.
 class Spawn : public ActionInterval {
-public:
+  public:
     static Spawn* create(std::initializer_list<FiniteTimeAction*> actions);
     static Spawn* create(const std::vector<FiniteTimeAction*>& actions);
     ~Spawn() override;
@@ -141,21 +141,21 @@ public:
     void stop() override;
     void update(double t) override;
 
-private:
+  private:
     std::vector<FiniteTimeAction*> _actions;
     std::vector<bool> _finished;
 };
 
 // Runs an action `times` times in a row.
 class Repeat : public ActionInterval {
-public:
+  public:
     static Repeat* create(FiniteTimeAction* action, unsigned times);
     ~Repeat() override;
     void startWithTarget(Node* target) override;
     void stop() override;
     void update(double t) override;
 
-private:
+  private:
     FiniteTimeAction* _inner = nullptr;
     unsigned _times = 1;
     unsigned _completed = 0;
@@ -163,49 +163,49 @@ private:
 };
 
 class CallFunc : public ActionInstant {
-public:
+  public:
     static CallFunc* create(std::function<void()> fn);
     void update(double) override;
 
-private:
+  private:
     std::function<void()> _fn;
 };
 
 // A call that receives the action's target.
 class CallFuncN : public ActionInstant {
-public:
+  public:
     static CallFuncN* create(std::function<void(Node*)> fn);
     void update(double) override;
 
-private:
+  private:
     std::function<void(Node*)> _fn;
 };
 
 class Show : public ActionInstant {
-public:
+  public:
     static Show* create();
     void update(double) override;
 };
 
 class Hide : public ActionInstant {
-public:
+  public:
     static Hide* create();
     void update(double) override;
 };
 
 // Removes the target from its parent with clean-up; harmless when it has none.
 class RemoveSelf : public ActionInstant {
-public:
+  public:
     static RemoveSelf* create();
     void update(double) override;
 };
 
 class Place : public ActionInstant {
-public:
+  public:
     static Place* create(const Vec2& position);
     void update(double) override;
 
-private:
+  private:
     Vec2 _position;
 };
 

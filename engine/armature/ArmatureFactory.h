@@ -43,10 +43,10 @@
 // frames ascending within [0, duration]; the value is [dx, dy] for translate (added to the
 // bone's setup position), degrees for rotate (added), [sx, sy] for scale (multiplied), 0..1 for
 // alpha (in place of the slot's own alpha, so a slot hidden at rest can be faded in) and a
-// display index for display (-1 hides the slot; always held until the next key). Before its first key a track holds the first value, after its last
-// the last. Eases: "linear" (default), "step", "sineIn", "sineOut", "sineInOut", "quadIn",
-// "quadOut", "quadInOut", "cubicIn", "cubicOut", "backOut". Bones and slots without a track
-// keep their setup pose.
+// display index for display (-1 hides the slot; always held until the next key). Before its first key a track
+// holds the first value, after its last the last. Eases: "linear" (default), "step", "sineIn", "sineOut",
+// "sineInOut", "quadIn", "quadOut", "quadInOut", "cubicIn", "cubicOut", "backOut". Bones and slots without a
+// track keep their setup pose.
 //
 // ---- Atlas file ("<name>_tex.json") ---------------------------------------------------------
 //   {

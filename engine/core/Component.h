@@ -9,7 +9,7 @@ namespace engine {
 class Node;
 
 class Component : public Ref {
-public:
+  public:
     Node* getOwner() const { return _owner; }
 
     // Called by the node; a component needs none of these to be meaningful.
@@ -18,7 +18,7 @@ public:
     virtual void onEnter() {}
     virtual void onExit() {}
 
-private:
+  private:
     Node* _owner = nullptr;
 };
 

@@ -21,7 +21,9 @@ Director* Director::getInstance() {
     return g_director;
 }
 
-Director* Director::peekInstance() { return g_director; }
+Director* Director::peekInstance() {
+    return g_director;
+}
 
 void Director::destroyInstance() {
     if (!g_director) return;
@@ -55,11 +57,19 @@ void Director::setOpenGLView(GLView* view) {
     _glView = view;
 }
 
-Size Director::getWinSize() const { return _glView ? _glView->getDesignResolutionSize() : Size(750, 1334); }
-Size Director::getVisibleSize() const { return _glView ? _glView->getVisibleSize() : getWinSize(); }
-Vec2 Director::getVisibleOrigin() const { return _glView ? _glView->getVisibleOrigin() : Vec2::ZERO; }
+Size Director::getWinSize() const {
+    return _glView ? _glView->getDesignResolutionSize() : Size(750, 1334);
+}
+Size Director::getVisibleSize() const {
+    return _glView ? _glView->getVisibleSize() : getWinSize();
+}
+Vec2 Director::getVisibleOrigin() const {
+    return _glView ? _glView->getVisibleOrigin() : Vec2::ZERO;
+}
 
-void Director::runWithScene(Scene* scene) { pushScene(scene); }
+void Director::runWithScene(Scene* scene) {
+    pushScene(scene);
+}
 
 void Director::pushScene(Scene* scene) {
     if (!scene) return;
@@ -67,7 +77,9 @@ void Director::pushScene(Scene* scene) {
     _pending.push_back({Change::Push, scene});
 }
 
-void Director::popScene() { _pending.push_back({Change::Pop, nullptr}); }
+void Director::popScene() {
+    _pending.push_back({Change::Pop, nullptr});
+}
 
 void Director::replaceScene(Scene* scene) {
     if (!scene) return;
@@ -75,7 +87,9 @@ void Director::replaceScene(Scene* scene) {
     _pending.push_back({Change::Replace, scene});
 }
 
-void Director::end() { _pending.push_back({Change::End, nullptr}); }
+void Director::end() {
+    _pending.push_back({Change::End, nullptr});
+}
 
 void Director::dropTopScene(Scene*& running) {
     Scene* old = _sceneStack.back();
@@ -150,7 +164,8 @@ void Director::mainLoop(float dt) {
     _scheduler->update(dt);
     applyPendingSceneChange();
     if (_runningScene) {
-        if (PhysicsWorld* world = _runningScene->getPhysicsWorld(); world && world->isAutoStep()) world->update(dt);
+        if (PhysicsWorld* world = _runningScene->getPhysicsWorld(); world && world->isAutoStep())
+            world->update(dt);
     }
     UserDefault::endOfFrame();
     drawScene();

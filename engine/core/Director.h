@@ -21,7 +21,7 @@ class Scene;
 class Scheduler;
 
 class Director {
-public:
+  public:
     static Director* getInstance();
     // The director if one exists (for code that runs during shutdown).
     static Director* peekInstance();
@@ -66,7 +66,7 @@ public:
     void drawScene();
     uint64_t getTotalFrames() const { return _totalFrames; }
 
-private:
+  private:
     Director();
     ~Director();
     void applyPendingSceneChange();

@@ -13,9 +13,10 @@ class Node;
 
 // One finger; on the desktop, the mouse. Locations are in design coordinates (y up).
 class Touch {
-public:
+  public:
     Touch() = default;
-    Touch(int id, const Vec2& location) : _id(id), _location(location), _previous(location), _start(location) {}
+    Touch(int id, const Vec2& location)
+        : _id(id), _location(location), _previous(location), _start(location) {}
     int getID() const { return _id; }
     Vec2 getLocation() const { return _location; }
     Vec2 getPreviousLocation() const { return _previous; }
@@ -26,7 +27,7 @@ public:
         _location = location;
     }
 
-private:
+  private:
     int _id = 0;
     Vec2 _location;
     Vec2 _previous;
@@ -34,7 +35,7 @@ private:
 };
 
 class Event {
-public:
+  public:
     enum class Type { Touch, Keyboard, Custom, PhysicsContact };
     explicit Event(Type type) : _type(type) {}
     virtual ~Event() = default;
@@ -46,44 +47,44 @@ public:
     Node* getCurrentTarget() const { return _currentTarget; }
     void setCurrentTarget(Node* node) { _currentTarget = node; }
 
-private:
+  private:
     Type _type;
     bool _stopped = false;
     Node* _currentTarget = nullptr;
 };
 
 class EventTouch : public Event {
-public:
+  public:
     enum class Code { Began, Moved, Ended, Cancelled };
     explicit EventTouch(Code code) : Event(Type::Touch), _code(code) {}
     Code getEventCode() const { return _code; }
 
-private:
+  private:
     Code _code;
 };
 
 class EventKeyboard : public Event {
-public:
+  public:
     enum class KeyCode { KEY_NONE, KEY_BACK, KEY_ESCAPE, KEY_BACKSPACE, KEY_ENTER, KEY_SPACE, KEY_OTHER };
     EventKeyboard(KeyCode code, bool pressed) : Event(Type::Keyboard), _code(code), _pressed(pressed) {}
     KeyCode getKeyCode() const { return _code; }
     bool isPressed() const { return _pressed; }
 
-private:
+  private:
     KeyCode _code;
     bool _pressed;
 };
 
 // A named event; the user data belongs to the poster and is valid only during the dispatch.
 class EventCustom : public Event {
-public:
+  public:
     EventCustom(std::string name, void* userData = nullptr)
         : Event(Type::Custom), _name(std::move(name)), _userData(userData) {}
     const std::string& getEventName() const { return _name; }
     void* getUserData() const { return _userData; }
     void setUserData(void* data) { _userData = data; }
 
-private:
+  private:
     std::string _name;
     void* _userData;
 };

@@ -9,7 +9,9 @@
 
 namespace engine {
 
-EventDispatcher::~EventDispatcher() { removeAllEventListeners(); }
+EventDispatcher::~EventDispatcher() {
+    removeAllEventListeners();
+}
 
 void EventDispatcher::registerListener(EventListener* listener) {
     if (!listener || listener->_registered) return;
@@ -72,7 +74,8 @@ void EventDispatcher::removeCustomEventListeners(const std::string& eventName) {
     std::vector<EventListener*> doomed;
     for (auto* list : {&_listeners, &_pending})
         for (auto* l : *list)
-            if (l->_type == Event::Type::Custom && static_cast<EventListenerCustom*>(l)->getEventName() == eventName)
+            if (l->_type == Event::Type::Custom &&
+                static_cast<EventListenerCustom*>(l)->getEventName() == eventName)
                 doomed.push_back(l);
     for (auto* l : doomed) removeEventListener(l);
 }
@@ -99,11 +102,14 @@ std::vector<EventListener*> EventDispatcher::listenersInOrder(Event::Type type) 
     std::vector<EventListener*> before, graph, after;
     for (auto* l : _listeners) {
         if (l->_type != type || !l->_registered || !l->_enabled || l->_paused) continue;
-        if (l->_node) graph.push_back(l);
-        else (l->_fixedPriority < 0 ? before : after).push_back(l);
+        if (l->_node)
+            graph.push_back(l);
+        else
+            (l->_fixedPriority < 0 ? before : after).push_back(l);
     }
     auto byPriority = [](EventListener* a, EventListener* b) {
-        return a->_fixedPriority != b->_fixedPriority ? a->_fixedPriority < b->_fixedPriority : a->_serial < b->_serial;
+        return a->_fixedPriority != b->_fixedPriority ? a->_fixedPriority < b->_fixedPriority
+                                                      : a->_serial < b->_serial;
     };
     std::sort(before.begin(), before.end(), byPriority);
     std::sort(after.begin(), after.end(), byPriority);
@@ -146,8 +152,10 @@ void EventDispatcher::flushPending() {
         if (!l->_registered) gone.push_back(l);
     std::erase_if(_listeners, [](EventListener* l) { return !l->_registered; });
     for (auto* l : _pending) {
-        if (l->_registered) _listeners.push_back(l);
-        else gone.push_back(l);
+        if (l->_registered)
+            _listeners.push_back(l);
+        else
+            gone.push_back(l);
     }
     _pending.clear();
     for (auto* l : gone) {

@@ -16,7 +16,7 @@ namespace engine {
 class Node;
 
 class EventDispatcher {
-public:
+  public:
     EventDispatcher() = default;
     ~EventDispatcher();
     EventDispatcher(const EventDispatcher&) = delete;
@@ -49,14 +49,14 @@ public:
     // Resets who claimed the current touch (when the scene changes under a finger).
     void cancelClaims();
 
-private:
+  private:
     struct DispatchGuard;
     void registerListener(EventListener* listener);
     void flushPending();
     void deliver(Event* event, const std::function<bool(EventListener*)>& hear);
 
     std::vector<EventListener*> _listeners;
-    std::vector<EventListener*> _pending;   // added during a dispatch
+    std::vector<EventListener*> _pending;  // added during a dispatch
     int _dispatchDepth = 0;
     uint64_t _serial = 0;
 };

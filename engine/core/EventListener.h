@@ -14,7 +14,7 @@ namespace engine {
 class Node;
 
 class EventListener : public Ref {
-public:
+  public:
     Event::Type getType() const { return _type; }
     void setEnabled(bool enabled) { _enabled = enabled; }
     bool isEnabled() const { return _enabled; }
@@ -24,10 +24,10 @@ public:
     int getFixedPriority() const { return _fixedPriority; }
     bool isRegistered() const { return _registered; }
 
-protected:
+  protected:
     explicit EventListener(Event::Type type) : _type(type) {}
 
-private:
+  private:
     friend class EventDispatcher;
     Event::Type _type;
     bool _enabled = true;
@@ -39,12 +39,13 @@ private:
 };
 
 class EventListenerCustom : public EventListener {
-public:
-    static EventListenerCustom* create(const std::string& eventName, std::function<void(EventCustom*)> callback);
+  public:
+    static EventListenerCustom* create(const std::string& eventName,
+                                       std::function<void(EventCustom*)> callback);
     const std::string& getEventName() const { return _eventName; }
     std::function<void(EventCustom*)> onEvent;
 
-private:
+  private:
     EventListenerCustom() : EventListener(Event::Type::Custom) {}
     std::string _eventName;
 };
@@ -52,7 +53,7 @@ private:
 // One touch at a time: began answers whether the listener claims the touch; a claiming
 // listener hears moved, ended and cancelled, and when it swallows, listeners behind it don't.
 class EventListenerTouchOneByOne : public EventListener {
-public:
+  public:
     static EventListenerTouchOneByOne* create();
     void setSwallowTouches(bool swallow) { _swallow = swallow; }
     bool isSwallowTouches() const { return _swallow; }
@@ -62,7 +63,7 @@ public:
     std::function<void(Touch*, Event*)> onTouchEnded;
     std::function<void(Touch*, Event*)> onTouchCancelled;
 
-private:
+  private:
     friend class EventDispatcher;
     EventListenerTouchOneByOne() : EventListener(Event::Type::Touch) {}
     bool _swallow = false;
@@ -70,12 +71,12 @@ private:
 };
 
 class EventListenerKeyboard : public EventListener {
-public:
+  public:
     static EventListenerKeyboard* create();
     std::function<void(EventKeyboard::KeyCode, Event*)> onKeyPressed;
     std::function<void(EventKeyboard::KeyCode, Event*)> onKeyReleased;
 
-private:
+  private:
     EventListenerKeyboard() : EventListener(Event::Type::Keyboard) {}
 };
 

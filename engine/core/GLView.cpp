@@ -8,7 +8,9 @@ namespace {
 GLContextAttrs g_contextAttrs;
 }
 
-GLView* GLView::create(const std::string& name) { return createWithFrameSize(name, Size(750, 1334)); }
+GLView* GLView::create(const std::string& name) {
+    return createWithFrameSize(name, Size(750, 1334));
+}
 
 GLView* GLView::createWithFrameSize(const std::string& name, const Size& frameSize) {
     auto* view = new GLView();
@@ -19,8 +21,12 @@ GLView* GLView::createWithFrameSize(const std::string& name, const Size& frameSi
     return view;
 }
 
-void GLView::setGLContextAttrs(const GLContextAttrs& attrs) { g_contextAttrs = attrs; }
-GLContextAttrs GLView::getGLContextAttrs() { return g_contextAttrs; }
+void GLView::setGLContextAttrs(const GLContextAttrs& attrs) {
+    g_contextAttrs = attrs;
+}
+GLContextAttrs GLView::getGLContextAttrs() {
+    return g_contextAttrs;
+}
 
 void GLView::setFrameSize(const Size& pixels) {
     _frameSize = pixels;
@@ -39,9 +45,16 @@ void GLView::updateScale() {
     float sx = _frameSize.width / _designSize.width;
     float sy = _frameSize.height / _designSize.height;
     switch (_policy) {
-        case ResolutionPolicy::SHOW_ALL: _scaleX = _scaleY = std::min(sx, sy); break;
-        case ResolutionPolicy::NO_BORDER: _scaleX = _scaleY = std::max(sx, sy); break;
-        case ResolutionPolicy::EXACT_FIT: _scaleX = sx; _scaleY = sy; break;
+        case ResolutionPolicy::SHOW_ALL:
+            _scaleX = _scaleY = std::min(sx, sy);
+            break;
+        case ResolutionPolicy::NO_BORDER:
+            _scaleX = _scaleY = std::max(sx, sy);
+            break;
+        case ResolutionPolicy::EXACT_FIT:
+            _scaleX = sx;
+            _scaleY = sy;
+            break;
     }
 }
 

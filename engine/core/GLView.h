@@ -19,7 +19,7 @@ struct GLContextAttrs {
 enum class ResolutionPolicy { SHOW_ALL, EXACT_FIT, NO_BORDER };
 
 class GLView : public Ref {
-public:
+  public:
     static GLView* create(const std::string& name);
     // A view with a given frame size (the desktop host makes one for its window or canvas).
     static GLView* createWithFrameSize(const std::string& name, const Size& frameSize);
@@ -43,7 +43,7 @@ public:
     // A frame pixel (origin top-left, y down) to design coordinates (origin bottom-left, y up).
     Vec2 frameToDesign(const Vec2& pixel) const;
 
-private:
+  private:
     void updateScale();
     std::string _name;
     Size _frameSize{750, 1334};

@@ -16,13 +16,19 @@ namespace engine {
 namespace {
 uint64_t g_arrivalCounter = 0;
 
-Scheduler* scheduler() { return Director::getInstance()->getScheduler(); }
-ActionManager* actionManager() { return Director::getInstance()->getActionManager(); }
+Scheduler* scheduler() {
+    return Director::getInstance()->getScheduler();
+}
+ActionManager* actionManager() {
+    return Director::getInstance()->getActionManager();
+}
 }  // namespace
 
 Node::Node() = default;
 
-Node* Node::create() { return createAutoreleased<Node>(); }
+Node* Node::create() {
+    return createAutoreleased<Node>();
+}
 
 Node::~Node() {
     if (Director* d = Director::peekInstance()) {
@@ -42,7 +48,9 @@ Node::~Node() {
 
 // --- tree ---------------------------------------------------------------------------------
 
-void Node::addChild(Node* child) { addChild(child, child ? child->_localZOrder : 0); }
+void Node::addChild(Node* child) {
+    addChild(child, child ? child->_localZOrder : 0);
+}
 
 void Node::addChild(Node* child, int localZOrder) {
     if (!child || child->_parent || child == this) return;
@@ -147,17 +155,31 @@ void Node::sortAllChildren() {
 
 // --- geometry -----------------------------------------------------------------------------
 
-void Node::setPosition(const Vec2& position) { _position = position; }
-void Node::setAnchorPoint(const Vec2& anchor) { _anchorPoint = anchor; }
-void Node::setContentSize(const Size& size) { _contentSize = size; }
-void Node::setScale(float scale) { setScale(scale, scale); }
+void Node::setPosition(const Vec2& position) {
+    _position = position;
+}
+void Node::setAnchorPoint(const Vec2& anchor) {
+    _anchorPoint = anchor;
+}
+void Node::setContentSize(const Size& size) {
+    _contentSize = size;
+}
+void Node::setScale(float scale) {
+    setScale(scale, scale);
+}
 void Node::setScale(float sx, float sy) {
     setScaleX(sx);
     setScaleY(sy);
 }
-void Node::setScaleX(float sx) { _scaleX = sx; }
-void Node::setScaleY(float sy) { _scaleY = sy; }
-void Node::setRotation(float degreesClockwise) { _rotation = degreesClockwise; }
+void Node::setScaleX(float sx) {
+    _scaleX = sx;
+}
+void Node::setScaleY(float sy) {
+    _scaleY = sy;
+}
+void Node::setRotation(float degreesClockwise) {
+    _rotation = degreesClockwise;
+}
 
 AffineTransform Node::getNodeToParentTransform() const {
     Vec2 anchor = getAnchorPointInPoints();
@@ -173,9 +195,13 @@ AffineTransform Node::getNodeToWorldTransform() const {
     return t;
 }
 
-Vec2 Node::convertToNodeSpace(const Vec2& worldPoint) const { return getWorldToNodeTransform().apply(worldPoint); }
+Vec2 Node::convertToNodeSpace(const Vec2& worldPoint) const {
+    return getWorldToNodeTransform().apply(worldPoint);
+}
 
-Vec2 Node::convertToWorldSpace(const Vec2& nodePoint) const { return getNodeToWorldTransform().apply(nodePoint); }
+Vec2 Node::convertToWorldSpace(const Vec2& nodePoint) const {
+    return getNodeToWorldTransform().apply(nodePoint);
+}
 
 Rect Node::getBoundingBox() const {
     return getNodeToParentTransform().applyRect(Rect(0, 0, _contentSize.width, _contentSize.height));
@@ -203,7 +229,8 @@ uint8_t Node::getDisplayedOpacity() const {
 Color3B Node::getDisplayedColor() const {
     if (_parent && _parent->_cascadeColor) {
         Color3B p = _parent->getDisplayedColor();
-        return Color3B(static_cast<uint8_t>(_realColor.r * p.r / 255), static_cast<uint8_t>(_realColor.g * p.g / 255),
+        return Color3B(static_cast<uint8_t>(_realColor.r * p.r / 255),
+                       static_cast<uint8_t>(_realColor.g * p.g / 255),
                        static_cast<uint8_t>(_realColor.b * p.b / 255));
     }
     return _realColor;
@@ -264,11 +291,21 @@ Action* Node::runAction(Action* action) {
     return action;
 }
 
-void Node::stopAllActions() { actionManager()->removeAllActionsFromTarget(this); }
-void Node::stopAction(Action* action) { actionManager()->removeAction(action); }
-void Node::stopActionByTag(int tag) { actionManager()->removeActionByTag(tag, this); }
-Action* Node::getActionByTag(int tag) const { return actionManager()->getActionByTag(tag, this); }
-size_t Node::getNumberOfRunningActions() const { return actionManager()->getNumberOfRunningActionsInTarget(this); }
+void Node::stopAllActions() {
+    actionManager()->removeAllActionsFromTarget(this);
+}
+void Node::stopAction(Action* action) {
+    actionManager()->removeAction(action);
+}
+void Node::stopActionByTag(int tag) {
+    actionManager()->removeActionByTag(tag, this);
+}
+Action* Node::getActionByTag(int tag) const {
+    return actionManager()->getActionByTag(tag, this);
+}
+size_t Node::getNumberOfRunningActions() const {
+    return actionManager()->getNumberOfRunningActionsInTarget(this);
+}
 
 // --- scheduling ---------------------------------------------------------------------------
 
@@ -276,7 +313,9 @@ void Node::scheduleUpdate() {
     scheduler()->scheduleUpdate(this, 0, !_running, [this](float dt) { update(dt); });
 }
 
-void Node::unscheduleUpdate() { scheduler()->unscheduleUpdate(this); }
+void Node::unscheduleUpdate() {
+    scheduler()->unscheduleUpdate(this);
+}
 
 void Node::schedule(const std::function<void(float)>& callback, float interval, const std::string& key) {
     schedule(callback, interval, REPEAT_FOREVER, 0.0f, key);
@@ -291,9 +330,13 @@ void Node::scheduleOnce(const std::function<void(float)>& callback, float delay,
     schedule(callback, 0.0f, 0, delay, key);
 }
 
-void Node::unschedule(const std::string& key) { scheduler()->unschedule(key, this); }
+void Node::unschedule(const std::string& key) {
+    scheduler()->unschedule(key, this);
+}
 
-void Node::unscheduleAllCallbacks() { scheduler()->unscheduleAllForTarget(this); }
+void Node::unscheduleAllCallbacks() {
+    scheduler()->unscheduleAllForTarget(this);
+}
 
 bool Node::isScheduled(const std::string& key) const {
     return scheduler()->isScheduled(key, const_cast<Node*>(this));
@@ -334,20 +377,21 @@ void Node::visit(Renderer* renderer, const AffineTransform& parentToWorld, uint8
                  const Color3B& parentColor, bool parentCascadesOpacity, bool parentCascadesColor) {
     _displayedOpacity =
         parentCascadesOpacity ? static_cast<uint8_t>(_realOpacity * parentOpacity / 255) : _realOpacity;
-    _displayedColor = parentCascadesColor
-                          ? Color3B(static_cast<uint8_t>(_realColor.r * parentColor.r / 255),
-                                    static_cast<uint8_t>(_realColor.g * parentColor.g / 255),
-                                    static_cast<uint8_t>(_realColor.b * parentColor.b / 255))
-                          : _realColor;
+    _displayedColor = parentCascadesColor ? Color3B(static_cast<uint8_t>(_realColor.r * parentColor.r / 255),
+                                                    static_cast<uint8_t>(_realColor.g * parentColor.g / 255),
+                                                    static_cast<uint8_t>(_realColor.b * parentColor.b / 255))
+                                          : _realColor;
     if (!_visible) return;
     AffineTransform toWorld = parentToWorld * getNodeToParentTransform();
     sortAllChildren();
     size_t i = 0;
     for (; i < _children.size() && _children[i]->_localZOrder < 0; ++i)
-        _children[i]->visit(renderer, toWorld, _displayedOpacity, _displayedColor, _cascadeOpacity, _cascadeColor);
+        _children[i]->visit(renderer, toWorld, _displayedOpacity, _displayedColor, _cascadeOpacity,
+                            _cascadeColor);
     draw(renderer, toWorld);
     for (; i < _children.size(); ++i)
-        _children[i]->visit(renderer, toWorld, _displayedOpacity, _displayedColor, _cascadeOpacity, _cascadeColor);
+        _children[i]->visit(renderer, toWorld, _displayedOpacity, _displayedColor, _cascadeOpacity,
+                            _cascadeColor);
 }
 
 void Node::collectInDrawOrder(std::vector<Node*>& out) {

@@ -23,7 +23,7 @@ class Renderer;
 class Scene;
 
 class Node : public Ref {
-public:
+  public:
     static constexpr int INVALID_TAG = -1;
     static Node* create();
     ~Node() override;
@@ -179,12 +179,12 @@ public:
 
     Node();
 
-protected:
+  protected:
     // The displayed values computed by the last visit (or on demand).
     uint8_t _displayedOpacity = 255;
     Color3B _displayedColor;
 
-private:
+  private:
     void insertChild(Node* child, int localZOrder);
     void detachChild(Node* child, size_t index, bool cleanup);
 

@@ -10,7 +10,7 @@
 namespace engine {
 
 class Ref {
-public:
+  public:
     Ref(const Ref&) = delete;
     Ref& operator=(const Ref&) = delete;
     virtual ~Ref();
@@ -22,16 +22,16 @@ public:
     Ref* autorelease();
     uint32_t getReferenceCount() const { return _referenceCount; }
 
-protected:
+  protected:
     Ref() = default;
 
-private:
+  private:
     uint32_t _referenceCount = 1;
 };
 
 // Holds autoreleased objects until drain(), which the Director calls at the end of every frame.
 class AutoreleasePool {
-public:
+  public:
     static AutoreleasePool& getInstance();
     void addObject(Ref* object);
     // Releases everything added so far (objects added while draining wait for the next drain).
@@ -39,7 +39,7 @@ public:
     bool contains(const Ref* object) const;
     size_t size() const { return _objects.size(); }
 
-private:
+  private:
     std::vector<Ref*> _objects;
 };
 
@@ -59,5 +59,7 @@ T* createAutoreleased(Args&&... args) {
 }  // namespace engine
 
 // Declares `static T* create()` that runs init() and autoreleases, deleting on failure.
-#define ENGINE_CREATE_FUNC(T) \
-    static T* create() { return ::engine::createAutoreleased<T>(); }
+#define ENGINE_CREATE_FUNC(T)                     \
+    static T* create() {                          \
+        return ::engine::createAutoreleased<T>(); \
+    }

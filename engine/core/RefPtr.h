@@ -9,9 +9,11 @@ namespace engine {
 
 template <class T>
 class RefPtr {
-public:
+  public:
     RefPtr() = default;
-    RefPtr(T* p) : _ptr(p) { if (_ptr) _ptr->retain(); }  // NOLINT: implicit by design
+    RefPtr(T* p) : _ptr(p) {
+        if (_ptr) _ptr->retain();
+    }  // NOLINT: implicit by design
     RefPtr(const RefPtr& o) : RefPtr(o._ptr) {}
     RefPtr(RefPtr&& o) noexcept : _ptr(std::exchange(o._ptr, nullptr)) {}
     ~RefPtr() { reset(); }
@@ -40,7 +42,7 @@ public:
     explicit operator bool() const { return _ptr != nullptr; }
     bool operator==(const T* p) const { return _ptr == p; }
 
-private:
+  private:
     T* _ptr = nullptr;
 };
 

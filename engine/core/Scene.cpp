@@ -7,9 +7,13 @@ namespace engine {
 
 Scene::Scene() = default;
 
-Scene::~Scene() { delete _physicsWorld; }
+Scene::~Scene() {
+    delete _physicsWorld;
+}
 
-Scene* Scene::create() { return createAutoreleased<Scene>(); }
+Scene* Scene::create() {
+    return createAutoreleased<Scene>();
+}
 
 Scene* Scene::createWithPhysics() {
     auto* scene = new Scene();

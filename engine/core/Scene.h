@@ -9,7 +9,7 @@ namespace engine {
 class PhysicsWorld;
 
 class Scene : public Node {
-public:
+  public:
     static Scene* create();
     static Scene* createWithPhysics();
     ~Scene() override;
@@ -20,7 +20,7 @@ public:
 
     Scene();
 
-private:
+  private:
     PhysicsWorld* _physicsWorld = nullptr;
 };
 

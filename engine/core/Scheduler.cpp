@@ -32,7 +32,8 @@ void Scheduler::scheduleUpdate(void* target, int priority, bool paused, UpdateFn
         _pendingUpdates.push_back(std::move(entry));
         return;
     }
-    auto pos = std::upper_bound(_updates.begin(), _updates.end(), entry, updateOrder<UpdateEntry, UpdateEntry>);
+    auto pos =
+        std::upper_bound(_updates.begin(), _updates.end(), entry, updateOrder<UpdateEntry, UpdateEntry>);
     _updates.insert(pos, std::move(entry));
 }
 
@@ -40,14 +41,24 @@ void Scheduler::unscheduleUpdate(void* target) {
     if (UpdateEntry* e = findUpdate(target)) e->removed = true;
 }
 
-bool Scheduler::isUpdateScheduled(void* target) const { return findUpdate(target) != nullptr; }
+bool Scheduler::isUpdateScheduled(void* target) const {
+    return findUpdate(target) != nullptr;
+}
 
 void Scheduler::schedule(UpdateFn fn, void* target, float interval, unsigned repeat, float delay, bool paused,
                          const std::string& key) {
     if (paused) _pausedTargets.insert(target);
     unschedule(key, target);
-    Timer timer{target, key, std::move(fn), std::max(0.0, double(interval)), std::max(0.0, double(delay)),
-                repeat, 0, 0.0, false, _inTick};
+    Timer timer{target,
+                key,
+                std::move(fn),
+                std::max(0.0, double(interval)),
+                std::max(0.0, double(delay)),
+                repeat,
+                0,
+                0.0,
+                false,
+                _inTick};
     _timers.push_back(std::move(timer));
 }
 
@@ -68,9 +79,15 @@ void Scheduler::unscheduleAllForTarget(void* target) {
     _pausedTargets.erase(target);
 }
 
-void Scheduler::pauseTarget(void* target) { _pausedTargets.insert(target); }
-void Scheduler::resumeTarget(void* target) { _pausedTargets.erase(target); }
-bool Scheduler::isTargetPaused(void* target) const { return _pausedTargets.count(target) != 0; }
+void Scheduler::pauseTarget(void* target) {
+    _pausedTargets.insert(target);
+}
+void Scheduler::resumeTarget(void* target) {
+    _pausedTargets.erase(target);
+}
+bool Scheduler::isTargetPaused(void* target) const {
+    return _pausedTargets.count(target) != 0;
+}
 
 void Scheduler::performFunctionInMainThread(std::function<void()> fn) {
     std::lock_guard<std::mutex> lock(_postedMutex);
@@ -117,7 +134,8 @@ void Scheduler::compact() {
     std::erase_if(_updates, [](const UpdateEntry& e) { return e.removed; });
     for (auto& e : _pendingUpdates) {
         if (e.removed) continue;
-        auto pos = std::upper_bound(_updates.begin(), _updates.end(), e, updateOrder<UpdateEntry, UpdateEntry>);
+        auto pos =
+            std::upper_bound(_updates.begin(), _updates.end(), e, updateOrder<UpdateEntry, UpdateEntry>);
         _updates.insert(pos, std::move(e));
     }
     _pendingUpdates.clear();

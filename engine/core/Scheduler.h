@@ -13,7 +13,7 @@
 namespace engine {
 
 class Scheduler {
-public:
+  public:
     using UpdateFn = std::function<void(float)>;
     static constexpr unsigned REPEAT_FOREVER = 0xffffffffu;
     // The priority the action manager's update runs at: before every other update.
@@ -50,7 +50,7 @@ public:
     // Drops everything (for tests and shutdown).
     void removeAll();
 
-private:
+  private:
     struct UpdateEntry {
         void* target;
         int priority;
@@ -64,11 +64,11 @@ private:
         UpdateFn fn;
         double interval;
         double delay;
-        unsigned repeat;      // extra calls after the first; REPEAT_FOREVER for none
+        unsigned repeat;  // extra calls after the first; REPEAT_FOREVER for none
         unsigned timesCalled;
         double elapsed;
         bool removed;
-        bool fresh;           // added during the current tick: waits for the next
+        bool fresh;  // added during the current tick: waits for the next
     };
 
     UpdateEntry* findUpdate(void* target);
@@ -76,7 +76,7 @@ private:
     void runTimer(Timer& timer, double dt);
     void compact();
 
-    std::vector<UpdateEntry> _updates;       // sorted by priority, then serial
+    std::vector<UpdateEntry> _updates;         // sorted by priority, then serial
     std::vector<UpdateEntry> _pendingUpdates;  // scheduled during a tick
     std::vector<Timer> _timers;
     std::unordered_set<void*> _pausedTargets;

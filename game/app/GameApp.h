@@ -7,7 +7,7 @@
 #include "engine/core/Application.h"
 
 class GameApp : public engine::Application {
-public:
+  public:
     static constexpr float DESIGN_WIDTH = 750.0f;
     static constexpr float DESIGN_HEIGHT = 1334.0f;
     static constexpr const char* GL_VIEW_NAME = "tivokcpp";
@@ -22,7 +22,7 @@ public:
     void applicationDidEnterBackground() override;
     void applicationWillEnterForeground() override;
 
-private:
+  private:
     static void startManagers();
     static void runFirstScene();
 };

@@ -217,7 +217,8 @@ void BattleTopView::updateLotteryTips(int level) {
         showLotteryAnim();
         return;
     }
-    textLotteryTips->setString(LanguageManager::getInstance()->getText("%d more to get", rowsUntil(level, row)));
+    textLotteryTips->setString(
+        LanguageManager::getInstance()->getText("%d more to get", rowsUntil(level, row)));
     panelLottery->setVisible(true);
 }
 
@@ -233,8 +234,8 @@ void BattleTopView::updateTriumphTips(StartLevelConfig* triumph) {
     if (!triumph) return;
     const int row = state()->getRowIndex();
     if (triumph->getLevel() != row) {
-        textTriumphTips->setString(
-            LanguageManager::getInstance()->getText("%d more to get triumph", rowsUntil(triumph->getLevel(), row)));
+        textTriumphTips->setString(LanguageManager::getInstance()->getText(
+            "%d more to get triumph", rowsUntil(triumph->getLevel(), row)));
         panelTriumph->setVisible(true);
         return;
     }

@@ -341,7 +341,8 @@ void BattleView::restoreBattleStatus() {
     flightFrames = 0;
     status = STATUS_END;
     // In floating point: a row index read from a broken save may be INT_MIN.
-    panelBox->setPositionY(bottomSize.height - (static_cast<float>(state()->getRowIndex()) - 1.0f) * ROW_HEIGHT);
+    panelBox->setPositionY(bottomSize.height -
+                           (static_cast<float>(state()->getRowIndex()) - 1.0f) * ROW_HEIGHT);
     const float startX = state()->getStartPosX();
     setStartBallPositionX(startX);
     setEndBallPositionX(startX);

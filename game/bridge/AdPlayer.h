@@ -5,7 +5,7 @@
 #include <string>
 
 class AdPlayer {
-public:
+  public:
     static constexpr const char* CLASS_NAME = "com/zaf/ball/ad/AdPlayer";
 
     // Created on first use and kept for the life of the process.
@@ -25,6 +25,6 @@ public:
     void hideDialogNativeAd(const std::string& placementId) const;
     void hideRevivalDialogNativeAd(const std::string& placementId) const;
 
-private:
+  private:
     AdPlayer() = default;
 };

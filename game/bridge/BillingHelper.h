@@ -5,7 +5,7 @@
 #include <string>
 
 class BillingHelper {
-public:
+  public:
     static constexpr const char* CLASS_NAME = "com/zaf/ball/billing/BillingHelper";
     // The store's public key is deployment data, not code: it is read from the host's remote
     // configuration under this key when the billing is set up.

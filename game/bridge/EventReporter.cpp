@@ -21,6 +21,8 @@ std::string EventReporter::toJsonText(const std::map<std::string, std::string>& 
     return std::string(buffer.GetString(), buffer.GetSize());
 }
 
-void EventReporter::logEvent(const std::string& name, const std::map<std::string, std::string>& params) const {
-    HostCall::callVoid(CLASS_NAME, "logEvent", "(Ljava/lang/String;Ljava/lang/String;)V", {name, toJsonText(params)});
+void EventReporter::logEvent(const std::string& name,
+                             const std::map<std::string, std::string>& params) const {
+    HostCall::callVoid(CLASS_NAME, "logEvent", "(Ljava/lang/String;Ljava/lang/String;)V",
+                       {name, toJsonText(params)});
 }

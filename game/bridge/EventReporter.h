@@ -6,7 +6,7 @@
 #include <string>
 
 class EventReporter {
-public:
+  public:
     // The parameters as a compact JSON object, members in the map's (byte-wise) key order, every
     // value a JSON string; an empty map gives "{}".
     static std::string toJsonText(const std::map<std::string, std::string>& params);

@@ -2,7 +2,7 @@
 // The calls into the host activity, the app's main class.
 
 class HostActivity {
-public:
+  public:
     // Opens the game's page in the store; answers whether it did (false when the host cannot).
     static bool gotoGooglePlayAppDetail();
 };

@@ -4,12 +4,15 @@
 #include "game/bridge/NativeCallbacks.h"
 
 namespace {
-std::string utf8(jstring text) { return engine::JniHelper::jstring2string(text); }
+std::string utf8(jstring text) {
+    return engine::JniHelper::jstring2string(text);
+}
 }  // namespace
 
 extern "C" {
 
-JNIEXPORT void JNICALL Java_com_zaf_ball_ad_AdPlayer_nativeOnRewardAdReward(JNIEnv*, jclass, jstring placementId) {
+JNIEXPORT void JNICALL Java_com_zaf_ball_ad_AdPlayer_nativeOnRewardAdReward(JNIEnv*, jclass,
+                                                                            jstring placementId) {
     NativeCallbacks::onRewardAdReward(utf8(placementId));
 }
 
@@ -30,7 +33,8 @@ JNIEXPORT void JNICALL Java_com_zaf_ball_ad_AdPlayer_nativeOnAdClicked(JNIEnv*, 
     NativeCallbacks::onAdClicked(utf8(placementId));
 }
 
-JNIEXPORT void JNICALL Java_com_zaf_ball_billing_BillingHelper_nativeOnPurchaseResult(JNIEnv*, jclass, jint code,
+JNIEXPORT void JNICALL Java_com_zaf_ball_billing_BillingHelper_nativeOnPurchaseResult(JNIEnv*, jclass,
+                                                                                      jint code,
                                                                                       jstring message,
                                                                                       jstring purchaseJson) {
     NativeCallbacks::onPurchaseResult(code, utf8(message), utf8(purchaseJson));
@@ -39,5 +43,4 @@ JNIEXPORT void JNICALL Java_com_zaf_ball_billing_BillingHelper_nativeOnPurchaseR
 JNIEXPORT jboolean JNICALL Java_com_zaf_ball_AppActivity_nativeRestoreBattleStatus(JNIEnv*, jobject) {
     return NativeCallbacks::restoreBattleStatus() ? JNI_TRUE : JNI_FALSE;
 }
-
 }

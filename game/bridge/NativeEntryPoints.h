@@ -11,13 +11,17 @@ JNIEXPORT void JNICALL Java_com_zaf_ball_ad_AdPlayer_nativeOnRewardAdReward(JNIE
                                                                             jstring placementId);
 JNIEXPORT void JNICALL Java_com_zaf_ball_ad_AdPlayer_nativeOnInterstitialAdLoaded(JNIEnv* env, jclass cls,
                                                                                   jstring placementId);
-JNIEXPORT void JNICALL Java_com_zaf_ball_ad_AdPlayer_nativeOnAdShowed(JNIEnv* env, jclass cls, jstring placementId);
-JNIEXPORT void JNICALL Java_com_zaf_ball_ad_AdPlayer_nativeOnAdClosed(JNIEnv* env, jclass cls, jstring placementId);
-JNIEXPORT void JNICALL Java_com_zaf_ball_ad_AdPlayer_nativeOnAdClicked(JNIEnv* env, jclass cls, jstring placementId);
+JNIEXPORT void JNICALL Java_com_zaf_ball_ad_AdPlayer_nativeOnAdShowed(JNIEnv* env, jclass cls,
+                                                                      jstring placementId);
+JNIEXPORT void JNICALL Java_com_zaf_ball_ad_AdPlayer_nativeOnAdClosed(JNIEnv* env, jclass cls,
+                                                                      jstring placementId);
+JNIEXPORT void JNICALL Java_com_zaf_ball_ad_AdPlayer_nativeOnAdClicked(JNIEnv* env, jclass cls,
+                                                                       jstring placementId);
 JNIEXPORT void JNICALL Java_com_zaf_ball_billing_BillingHelper_nativeOnPurchaseResult(JNIEnv* env, jclass cls,
-                                                                                      jint code, jstring message,
+                                                                                      jint code,
+                                                                                      jstring message,
                                                                                       jstring purchaseJson);
 // Declared by the host activity (class path com/zaf/ball/AppActivity).
-JNIEXPORT jboolean JNICALL Java_com_zaf_ball_AppActivity_nativeRestoreBattleStatus(JNIEnv* env, jobject activity);
-
+JNIEXPORT jboolean JNICALL Java_com_zaf_ball_AppActivity_nativeRestoreBattleStatus(JNIEnv* env,
+                                                                                   jobject activity);
 }

@@ -6,7 +6,7 @@
 #include <string>
 
 class RemoteConfigHelper {
-public:
+  public:
     static constexpr const char* CLASS_NAME = "com/zaf/merlok/integration/quick_start/RemoteConfigHelper";
 
     static std::string getString(const std::string& key);

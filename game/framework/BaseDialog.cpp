@@ -67,7 +67,8 @@ void BaseDialog::show() {
 void BaseDialog::hide() {
     auto* close = engine::EaseQuadraticActionIn::create(engine::Spawn::create(
         {engine::FadeOut::create(ANIMATION_SECONDS), engine::ScaleTo::create(ANIMATION_SECONDS, 0.0f)}));
-    auto* sequence = engine::Sequence::create({close, engine::CallFunc::create([this] { removeFromParent(); })});
+    auto* sequence =
+        engine::Sequence::create({close, engine::CallFunc::create([this] { removeFromParent(); })});
     root->stopAllActions();
     root->runAction(sequence);
     if (bgLayout != nullptr) bgLayout->setTouchEnabled(false);

@@ -19,7 +19,7 @@ class Layout;
 class BaseLayout;
 
 class BaseDialog : public BaseView {
-public:
+  public:
     static constexpr float ANIMATION_SECONDS = 0.24f;
     static constexpr uint8_t BG_OPACITY = 204;
 
@@ -50,12 +50,12 @@ public:
     engine::Node* getRoot() const { return root; }
     engine::ui::Layout* getBgLayout() const { return bgLayout; }
 
-protected:
+  protected:
     engine::Node* root = nullptr;
     BaseLayout* baseLayout = nullptr;
     bool canceledOnTouchOutside = true;
     engine::ui::Layout* bgLayout = nullptr;
 
-private:
+  private:
     void onBgClicked();
 };

@@ -40,7 +40,9 @@ void BaseLayout::onExit() {
     BaseView::onExit();
 }
 
-BaseScene* BaseLayout::getBaseScene() const { return dynamic_cast<BaseScene*>(getScene()); }
+BaseScene* BaseLayout::getBaseScene() const {
+    return dynamic_cast<BaseScene*>(getScene());
+}
 
 void BaseLayout::pushView(BaseLayout* layout) {
     if (auto* scene = dynamic_cast<BaseScene*>(engine::Director::getInstance()->getRunningScene())) {
@@ -54,7 +56,9 @@ void BaseLayout::popView() {
     }
 }
 
-bool BaseLayout::onBackKeyReleased() { return topDialog != nullptr && topDialog->onBackKeyReleased(); }
+bool BaseLayout::onBackKeyReleased() {
+    return topDialog != nullptr && topDialog->onBackKeyReleased();
+}
 
 void BaseLayout::showDialog(BaseDialog* dialog) {
     if (dialog == nullptr) return;
@@ -75,7 +79,9 @@ void BaseLayout::hideDialog(BaseDialog* dialog) {
     onDialogHided(dialog);
 }
 
-bool BaseLayout::isShowingDialog() { return !dialogs.empty(); }
+bool BaseLayout::isShowingDialog() {
+    return !dialogs.empty();
+}
 
 std::string BaseLayout::goldDeltaText(int delta) {
     return (delta < 0 ? "" : "+") + std::to_string(delta);
@@ -94,7 +100,8 @@ void BaseLayout::playGoldAnim(int delta, engine::ui::Text* goldLabel) {
     if (node == nullptr) return;
     node->setTag(TAG_GOLD_ANIM);
     addChild(node, Z_GOLD_ANIM);
-    if (auto* text = node->getChildByName<engine::ui::Text*>("Text_gold")) text->setString(goldDeltaText(delta));
+    if (auto* text = node->getChildByName<engine::ui::Text*>("Text_gold"))
+        text->setString(goldDeltaText(delta));
 
     engine::ui::ActionTimeline* timeline = engine::ui::LayoutReader::createTimeline(GOLD_ANIM_LAYOUT);
     node->runAction(timeline);
@@ -106,7 +113,8 @@ void BaseLayout::playGoldAnim(int delta, engine::ui::Text* goldLabel) {
         if (label) label->setString(std::to_string(BattleStatusManager::getInstance()->getGold()));
         keptTimeline->play(GOLD_ANIM_NAME, false);
     };
-    engine::ArmatureDisplay* coins = engine::ArmatureFactory::getInstance()->buildArmatureDisplay(COINS_ARMATURE);
+    engine::ArmatureDisplay* coins =
+        engine::ArmatureFactory::getInstance()->buildArmatureDisplay(COINS_ARMATURE);
     if (coins == nullptr) {
         // Without the flying coins (their files not loaded) the gold still lands, at once.
         coinsLanded();

@@ -15,7 +15,7 @@ class BaseDialog;
 class BaseScene;
 
 class BaseLayout : public BaseView {
-public:
+  public:
     static constexpr int Z_DIALOG_LAYER = 990;
     static constexpr int Z_GOLD_ANIM = 1000;
     static constexpr int TAG_GOLD_ANIM = 1;
@@ -47,11 +47,11 @@ public:
     // The text of a gold change: "+0", "+5", "-20".
     static std::string goldDeltaText(int delta);
 
-protected:
+  protected:
     engine::Node* dialogLayer = nullptr;
     std::vector<BaseDialog*> dialogs;
     BaseDialog* topDialog = nullptr;
 
-private:
+  private:
     void playGoldAnim(int delta, engine::ui::Text* goldLabel);
 };

@@ -64,8 +64,8 @@ void BaseScene::initToast() {
 void BaseScene::initListeners() {
     engine::EventDispatcher* dispatcher = engine::Director::getInstance()->getEventDispatcher();
     auto listen = [this, dispatcher](const char* name, void (BaseScene::*handler)(engine::EventCustom*)) {
-        auto* listener =
-            engine::EventListenerCustom::create(name, [this, handler](engine::EventCustom* e) { (this->*handler)(e); });
+        auto* listener = engine::EventListenerCustom::create(
+            name, [this, handler](engine::EventCustom* e) { (this->*handler)(e); });
         dispatcher->addEventListenerWithSceneGraphPriority(listener, this);
     };
     listen(EVENT_APP_WILL_ENTER_FOREGROUND, &BaseScene::listenToForeground);
@@ -73,7 +73,9 @@ void BaseScene::initListeners() {
     listen(EVENT_SHOW_TOAST, &BaseScene::listenToShowToast);
 
     auto* keys = engine::EventListenerKeyboard::create();
-    keys->onKeyReleased = [this](engine::EventKeyboard::KeyCode code, engine::Event* e) { onKeyReleased(code, e); };
+    keys->onKeyReleased = [this](engine::EventKeyboard::KeyCode code, engine::Event* e) {
+        onKeyReleased(code, e);
+    };
     dispatcher->addEventListenerWithSceneGraphPriority(keys, this);
 }
 
@@ -95,7 +97,9 @@ void BaseScene::update(float) {
     addChild(runningView, Z_VIEW);
 }
 
-BaseLayout* BaseScene::getRunningView() { return runningView; }
+BaseLayout* BaseScene::getRunningView() {
+    return runningView;
+}
 
 void BaseScene::pushView(BaseLayout* layout) {
     if (layout == nullptr) return;
@@ -112,12 +116,14 @@ void BaseScene::popView() {
 void BaseScene::showToast(const std::string& text) {
     toastText->setString(text);
     const engine::Size& textSize = toastText->getContentSize();
-    toastBg->setContentSize(engine::Size(std::max(textSize.width + TOAST_PADDING.width, TOAST_MIN_SIZE.width),
-                                         std::max(textSize.height + TOAST_PADDING.height, TOAST_MIN_SIZE.height)));
+    toastBg->setContentSize(
+        engine::Size(std::max(textSize.width + TOAST_PADDING.width, TOAST_MIN_SIZE.width),
+                     std::max(textSize.height + TOAST_PADDING.height, TOAST_MIN_SIZE.height)));
     toastNode->stopAllActions();
     toastNode->setOpacity(255);
     toastNode->setVisible(true);
-    toastNode->runAction(engine::Sequence::create({engine::FadeOut::create(TOAST_SECONDS), engine::Hide::create()}));
+    toastNode->runAction(
+        engine::Sequence::create({engine::FadeOut::create(TOAST_SECONDS), engine::Hide::create()}));
 }
 
 void BaseScene::listenToShowToast(engine::EventCustom* event) {

@@ -19,7 +19,7 @@ class Scale9Sprite;
 }  // namespace engine
 
 class BaseScene : public engine::Scene {
-public:
+  public:
     static constexpr const char* EVENT_SHOW_TOAST = "EVENT_SHOW_TOAST";
     static constexpr const char* EVENT_APP_DID_ENTER_BACKGROUND = "APP_DID_ENTER_BACKGROUND";
     static constexpr const char* EVENT_APP_WILL_ENTER_FOREGROUND = "APP_WILL_ENTER_FOREGROUND";
@@ -56,7 +56,7 @@ public:
     engine::Scale9Sprite* getToastBg() const { return toastBg; }
     engine::Label* getToastText() const { return toastText; }
 
-protected:
+  protected:
     engine::Node* toastNode = nullptr;
     engine::Scale9Sprite* toastBg = nullptr;
     engine::Label* toastText = nullptr;
@@ -64,7 +64,7 @@ protected:
     BaseLayout* pendingView = nullptr;
     BaseLayout* runningView = nullptr;
 
-private:
+  private:
     void initToast();
     void initListeners();
 };

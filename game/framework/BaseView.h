@@ -7,7 +7,7 @@
 #include "engine/core/Node.h"
 
 class BaseView : public engine::Node {
-public:
+  public:
     virtual std::string getViewName() const = 0;
 
     // Asks the running scene to show a toast; the text is only borrowed for the call.

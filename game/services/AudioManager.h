@@ -4,7 +4,7 @@
 // per frame, is throttled to one every second frame.
 
 class AudioManager {
-public:
+  public:
     static constexpr const char* KEY_AUDIO_ENABLED = "AUDIO_ENABLED";
 
     static AudioManager* getInstance();
@@ -46,7 +46,7 @@ public:
     AudioManager(const AudioManager&) = delete;
     AudioManager& operator=(const AudioManager&) = delete;
 
-private:
+  private:
     AudioManager() = default;
     void play(const char* file, float volume) const;
 

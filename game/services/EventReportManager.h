@@ -9,7 +9,7 @@
 class EventReporter;
 
 class EventReportManager {
-public:
+  public:
     static constexpr const char* EVENT_CLICK_RESTART_BTN = "EVENT_CLICK_RESTART_BTN";
     static constexpr const char* EVENT_START_NEW_GAME = "EVENT_START_NEW_GAME";
     static constexpr const char* EVENT_GAMEOVER_1 = "EVENT_GAMEOVER_1";
@@ -59,7 +59,7 @@ public:
     EventReportManager& operator=(const EventReportManager&) = delete;
     ~EventReportManager();
 
-private:
+  private:
     EventReportManager();
     std::unique_ptr<EventReporter> reporter;
 };

@@ -33,9 +33,13 @@ LanguageManager* LanguageManager::getInstance() {
     return &instance;
 }
 
-void LanguageManager::init() { loadTextMap(); }
+void LanguageManager::init() {
+    loadTextMap();
+}
 
-std::string LanguageManager::textFilePath(const std::string& code) { return "lang/" + code + "_text.json"; }
+std::string LanguageManager::textFilePath(const std::string& code) {
+    return "lang/" + code + "_text.json";
+}
 
 void LanguageManager::loadTextMap() {
     textMap.clear();

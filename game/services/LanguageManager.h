@@ -8,7 +8,7 @@
 #include <string_view>
 
 class LanguageManager {
-public:
+  public:
     static constexpr const char* LANGUAGE_DEFAULT = "en";
 
     static LanguageManager* getInstance();
@@ -33,7 +33,7 @@ public:
     LanguageManager(const LanguageManager&) = delete;
     LanguageManager& operator=(const LanguageManager&) = delete;
 
-private:
+  private:
     LanguageManager() = default;
     void loadTextMap();
     static std::string textFilePath(const std::string& language);

@@ -1,11 +1,11 @@
 // The whole game, headless, played by the naive autoplayer through real input events: it must
 // launch into the first battle, fire volleys, end turns and exit cleanly.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <cstdlib>
 #include <fstream>
 #include <string>
-#include <sys/wait.h>
 
 #include "support/ScratchDir.h"
 
@@ -20,9 +20,10 @@ int countLinesWith(const std::string& path, const std::string& needle) {
 
 TEST(AutoplaySmoke, ANaivePlayerFiresVolleysAndTurnsEnd) {
     testsupport::ScratchDir dir;
-    std::string command = std::string("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '") + TIVOK_BINARY +
-                          "' --headless --frames 2400 --autoplay 3 --seed 11 --clock 1767225600 --data-dir '" +
-                          dir.path() + "data' > '" + dir.file("out.txt") + "' 2>&1";
+    std::string command =
+        std::string("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '") + TIVOK_BINARY +
+        "' --headless --frames 2400 --autoplay 3 --seed 11 --clock 1767225600 --data-dir '" + dir.path() +
+        "data' > '" + dir.file("out.txt") + "' 2>&1";
     int status = std::system(command.c_str());
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);

@@ -1,12 +1,12 @@
 // The whole binary over a user's broken saves: each run ends cleanly and keeps what can be kept.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <cstdlib>
 #include <fstream>
 #include <regex>
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
 
 #include "support/ScratchDir.h"
 
@@ -30,20 +30,21 @@ int goldIn(const std::string& path) {
 }
 
 class BadInputTest : public testing::Test {
-protected:
+  protected:
     // Runs the binary over the scratch data directory (under a time limit, so a hang fails the
     // test instead of the suite); answers the exit status and keeps what it printed.
     int run(const std::string& args) {
         std::string command = std::string("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout 60 '") +
-                              TIVOK_BINARY + "' --headless --seed 3 --clock 1767225600 --data-dir '" + data() +
-                              "' " + args + " > '" + dir.file("out.txt") + "' 2>&1";
+                              TIVOK_BINARY + "' --headless --seed 3 --clock 1767225600 --data-dir '" +
+                              data() + "' " + args + " > '" + dir.file("out.txt") + "' 2>&1";
         int status = std::system(command.c_str());
         output = readText(dir.file("out.txt"));
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
     std::string data() const { return dir.path() + "data/"; }
     bool sanitizersQuiet() const {
-        return output.find("ERROR: ") == std::string::npos && output.find("runtime error") == std::string::npos;
+        return output.find("ERROR: ") == std::string::npos &&
+               output.find("runtime error") == std::string::npos;
     }
 
     testsupport::ScratchDir dir;
@@ -55,8 +56,8 @@ TEST_F(BadInputTest, AStartPointFarOffTheBoardStillPlaysThrough) {
     const std::string save = readText(data() + "game.json");
     ASSERT_NE(save.find("\"ballX\":"), std::string::npos) << save;
     for (const char* x : {"-1e30", "1e30", "-3e9"}) {
-        writeText(data() + "game.json",
-                  std::regex_replace(save, std::regex("\"ballX\":[-0-9.eE+]+"), std::string("\"ballX\":") + x));
+        writeText(data() + "game.json", std::regex_replace(save, std::regex("\"ballX\":[-0-9.eE+]+"),
+                                                           std::string("\"ballX\":") + x));
         EXPECT_EQ(run("--frames 300 --autoplay 1"), 0) << x << "\n" << output;
         EXPECT_TRUE(sanitizersQuiet()) << x << "\n" << output;
     }
@@ -67,8 +68,8 @@ TEST_F(BadInputTest, ARowIndexAtTheEndsOfTheIntRangeStillPlaysThrough) {
     const std::string save = readText(data() + "game.json");
     ASSERT_NE(save.find("\"rowIndex\":"), std::string::npos) << save;
     for (const char* row : {"-2147483648", "2147483647", "0"}) {
-        writeText(data() + "game.json",
-                  std::regex_replace(save, std::regex("\"rowIndex\":-?[0-9]+"), std::string("\"rowIndex\":") + row));
+        writeText(data() + "game.json", std::regex_replace(save, std::regex("\"rowIndex\":-?[0-9]+"),
+                                                           std::string("\"rowIndex\":") + row));
         // A later launch opens on the menu: play into the saved battle, then aim and fire.
         writeText(dir.file("play.txt"), "30 tap 375 620\n90 down 375 500\n95 move 300 900\n100 up 300 900\n");
         EXPECT_EQ(run("--frames 400 --script '" + dir.file("play.txt") + "'"), 0) << row << "\n" << output;

@@ -1,18 +1,18 @@
 // The headless driver as a user runs it: exit statuses, messages and the screenshot.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
 
 #include "support/ScratchDir.h"
 
 namespace {
 
 class HeadlessDriverTest : public testing::Test {
-protected:
+  protected:
     // Runs the binary with the given arguments over the scratch data directory; answers the exit
     // status and keeps what it printed.
     int run(const std::string& args) {

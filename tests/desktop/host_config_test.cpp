@@ -20,7 +20,9 @@ struct RemoteCase {
     int64_t integer;
 };
 
-void PrintTo(const RemoteCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const RemoteCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class RemoteValueTest : public testing::TestWithParam<RemoteCase> {};
 
@@ -43,10 +45,10 @@ INSTANTIATE_TEST_SUITE_P(
                     RemoteCase{"fraction", "1.5", "1.5", false, 0},
                     RemoteCase{"boolean", "true", "true", true, 0},
                     RemoteCase{"booleanText", "\"true\"", "true", true, 0},
-                    RemoteCase{"tableAsArray", "[10, 15, {\"id\": \"1\"}]", "[10,15,{\"id\":\"1\"}]", false, 0},
+                    RemoteCase{"tableAsArray", "[10, 15, {\"id\": \"1\"}]", "[10,15,{\"id\":\"1\"}]", false,
+                               0},
                     RemoteCase{"tableAsText", "\"[10,15]\"", "[10,15]", false, 0},
-                    RemoteCase{"null", "null", "", false, 0},
-                    RemoteCase{"emptyText", "\"\"", "", false, 0}),
+                    RemoteCase{"null", "null", "", false, 0}, RemoteCase{"emptyText", "\"\"", "", false, 0}),
     [](const testing::TestParamInfo<RemoteCase>& info) { return info.param.name; });
 
 TEST(HostConfig, UnknownKeyAnswersWhatAnUnreachableServiceWould) {
@@ -96,20 +98,21 @@ TEST(HostConfig, ShippedConfigurationAnswersEveryRemoteKey) {
     ASSERT_TRUE(error.empty()) << error;
     RemoteConfigHost remote(config);
 
-    for (const char* key : {"EMPTY_DENOMINATOR", "EMPTY_MOLECULE_2", "EMPTY_MOLECULE_3", "EMPTY_MOLECULE_4",
-                            "EMPTY_MOLECULE_5", "EMPTY_MOLECULE_6", "rate_guide_gap_time", "flash_sale_gap_time",
-                            "flash_sale_max_ad", "flash_sale_time", "reward_ad_gap_time", "background_ad_time",
-                            "lottery_time"}) {
+    for (const char* key :
+         {"EMPTY_DENOMINATOR", "EMPTY_MOLECULE_2", "EMPTY_MOLECULE_3", "EMPTY_MOLECULE_4", "EMPTY_MOLECULE_5",
+          "EMPTY_MOLECULE_6", "rate_guide_gap_time", "flash_sale_gap_time", "flash_sale_max_ad",
+          "flash_sale_time", "reward_ad_gap_time", "background_ad_time", "lottery_time"}) {
         EXPECT_GT(remote.getLong(key), 0) << key;
     }
     EXPECT_TRUE(remote.getBoolean("rate_guide_enabled"));
     for (const char* key : {"new_bie_end_level", "new_bie_cancel_level", "masterbest_level"}) {
         EXPECT_GT(remote.getLong(key), 0) << key;
     }
-    for (const char* key : {"DOUBLE_MOLECULE_SETTING", "CYCLE_DOUBLE_MOLECULE_SETTING", "REVIVAL_DOUBLE_MOLECULE_SETTING",
-                            "box_score_treashld", "lottery_level_config", "vip_lottery_setting",
-                            "hit_treasure_reward_gold_config", "revival_treasure_gold_config",
-                            "revival_treasure_probability_config", "android_ad_setting"}) {
+    for (const char* key :
+         {"DOUBLE_MOLECULE_SETTING", "CYCLE_DOUBLE_MOLECULE_SETTING", "REVIVAL_DOUBLE_MOLECULE_SETTING",
+          "box_score_treashld", "lottery_level_config", "vip_lottery_setting",
+          "hit_treasure_reward_gold_config", "revival_treasure_gold_config",
+          "revival_treasure_probability_config", "android_ad_setting"}) {
         rapidjson::Document doc;
         doc.Parse(remote.getString(key).c_str());
         EXPECT_TRUE(!doc.HasParseError() && doc.IsArray() && !doc.Empty()) << key;

@@ -14,14 +14,14 @@
 namespace {
 
 class HeadlessHostTest : public testing::Test {
-protected:
+  protected:
     // Runs the binary over the scratch data directory with a script; answers its exit status.
     int run(const std::string& script, int frames) {
         std::ofstream(dir.file("script.txt")) << script;
         std::string command = std::string("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '") + TIVOK_BINARY +
-                              "' --headless --frames " + std::to_string(frames) + " --data-dir '" + dir.path() +
-                              "data' --script '" + dir.file("script.txt") + "' > '" + dir.file("out.txt") +
-                              "' 2>&1";
+                              "' --headless --frames " + std::to_string(frames) + " --data-dir '" +
+                              dir.path() + "data' --script '" + dir.file("script.txt") + "' > '" +
+                              dir.file("out.txt") + "' 2>&1";
         return std::system(command.c_str());
     }
     // The analytics events of the run, checked to be one JSON object a line.
@@ -43,11 +43,14 @@ protected:
 };
 
 TEST_F(HeadlessHostTest, LifecycleAndPurchaseReachTheAnalyticsLog) {
-    ASSERT_EQ(run("5 background\n8 foreground\n10 purchase 0 {\"orderId\":\"GPA.7\",\"productId\":\"com.quarvelo.gold_600\"}\n",
+    ASSERT_EQ(run("5 background\n8 foreground\n10 purchase 0 "
+                  "{\"orderId\":\"GPA.7\",\"productId\":\"com.quarvelo.gold_600\"}\n",
                   20),
               0);
     std::vector<std::string> names = events();
-    auto at = [&](const std::string& name) { return std::find(names.begin(), names.end(), name) - names.begin(); };
+    auto at = [&](const std::string& name) {
+        return std::find(names.begin(), names.end(), name) - names.begin();
+    };
     ASSERT_LT(at("EVENT_ENTER_BACKGROUND"), static_cast<long>(names.size()));
     EXPECT_LT(at("EVENT_ENTER_BACKGROUND"), at("EVENT_ENTER_FOREGROUND"));
     ASSERT_LT(at("EVENT_RECHARGE_FINISH"), static_cast<long>(names.size()));
@@ -70,12 +73,14 @@ TEST_F(HeadlessHostTest, EveryHostCallIsLoggedWithTheShippedStoreKey) {
     for (const std::string& line : calls) {
         rapidjson::Document doc;
         doc.Parse(line.c_str());
-        ASSERT_TRUE(doc.IsObject() && doc["class"].IsString() && doc["method"].IsString() && doc["args"].IsArray())
+        ASSERT_TRUE(doc.IsObject() && doc["class"].IsString() && doc["method"].IsString() &&
+                    doc["args"].IsArray())
             << line;
         if (std::string(doc["method"].GetString()) == "setup") {
             setupSeen = true;
             ASSERT_EQ(doc["args"].Size(), 1u);
-            EXPECT_EQ(doc["args"][0].GetStringLength(), 392u) << "the key comes from the shipped host configuration";
+            EXPECT_EQ(doc["args"][0].GetStringLength(), 392u)
+                << "the key comes from the shipped host configuration";
         }
     }
     EXPECT_TRUE(setupSeen);

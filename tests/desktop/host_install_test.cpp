@@ -19,7 +19,7 @@ namespace {
 
 // The desktop host installed over a scratch data directory, with a small configuration.
 class DesktopHostTest : public testsupport::EngineFixture {
-protected:
+  protected:
     void SetUp() override {
         EngineFixture::SetUp();
         std::ofstream(dir.file("host_config.json")) << R"({
@@ -90,9 +90,11 @@ TEST_F(DesktopHostTest, EveryHostCallIsOneLineOfTheCallLog) {
     AdPlayer::getInstance()->hideRevivalDialogNativeAd("");
     auto lines = testsupport::linesOf(dir.file("host.jsonl"));
     ASSERT_EQ(lines.size(), 2u);
-    EXPECT_EQ(lines[0],
-              R"({"class":"com/zaf/merlok/integration/quick_start/RemoteConfigHelper","method":"getLong","args":["lottery_time"]})");
-    EXPECT_EQ(lines[1], R"({"class":"com/zaf/ball/ad/AdPlayer","method":"hideRevivalDialogNativeAd","args":[""]})");
+    EXPECT_EQ(
+        lines[0],
+        R"({"class":"com/zaf/merlok/integration/quick_start/RemoteConfigHelper","method":"getLong","args":["lottery_time"]})");
+    EXPECT_EQ(lines[1],
+              R"({"class":"com/zaf/ball/ad/AdPlayer","method":"hideRevivalDialogNativeAd","args":[""]})");
 }
 
 TEST_F(DesktopHostTest, AnalyticsLogCanMove) {
@@ -110,7 +112,8 @@ TEST_F(DesktopHostTest, MissingConfigurationStillRegistersTheHost) {
 }
 
 TEST(AnalyticsHostLine, ParametersThatAreNotOneLineOfJsonBecomeAString) {
-    EXPECT_EQ(desktop::AnalyticsHost::lineFor("E\"", "{\"a\":\"1\"}"), R"({"event":"E\"","params":{"a":"1"}})");
+    EXPECT_EQ(desktop::AnalyticsHost::lineFor("E\"", "{\"a\":\"1\"}"),
+              R"({"event":"E\"","params":{"a":"1"}})");
     EXPECT_EQ(desktop::AnalyticsHost::lineFor("E", "not json"), R"({"event":"E","params":"not json"})");
     EXPECT_EQ(desktop::AnalyticsHost::lineFor("E", "{\n}"), R"({"event":"E","params":"{\n}"})");
 }

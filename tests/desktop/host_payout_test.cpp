@@ -12,7 +12,7 @@
 namespace {
 
 class HostPayoutTest : public testsupport::PlayerStateFixture {
-protected:
+  protected:
     void SetUp() override {
         PlayerStateFixture::SetUp();
         std::ofstream(logs.file("host_config.json")) << R"({"ads": {"reward_delay_seconds": 0.5}})";
@@ -26,7 +26,8 @@ protected:
     int rewards() const { return heard(AdPlayerManager::EVENT_REWARD_VIDEO_AD_REWARDED).count; }
     size_t analyticsLinesWith(const std::string& text) const {
         size_t n = 0;
-        for (const auto& line : testsupport::linesOf(logs.file("analytics.jsonl"))) n += line.find(text) != std::string::npos;
+        for (const auto& line : testsupport::linesOf(logs.file("analytics.jsonl")))
+            n += line.find(text) != std::string::npos;
         return n;
     }
 

@@ -1,13 +1,15 @@
-#include <gtest/gtest.h>
-
 #include "desktop/Options.h"
+
+#include <gtest/gtest.h>
 
 using desktop::parseOptions;
 
 TEST(OptionsTest, GoodCommandLinesParse) {
-    auto r = parseOptions({"--headless", "--frames", "60", "--seed", "7", "--clock", "1700000000", "--lang", "ja",
-                           "--data-dir", "d", "--res", "r", "--host-config", "h.json", "--analytics-log", "a.jsonl",
-                           "--screenshot", "s.png", "--autoplay", "3", "--script", "x.txt"});
+    auto r =
+        parseOptions({"--headless", "--frames",      "60",     "--seed",          "7",       "--clock",
+                      "1700000000", "--lang",        "ja",     "--data-dir",      "d",       "--res",
+                      "r",          "--host-config", "h.json", "--analytics-log", "a.jsonl", "--screenshot",
+                      "s.png",      "--autoplay",    "3",      "--script",        "x.txt"});
     ASSERT_EQ(r.error, "");
     EXPECT_TRUE(r.options.headless);
     EXPECT_EQ(r.options.frames, 60);

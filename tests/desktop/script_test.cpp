@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "desktop/Script.h"
+
+#include <gtest/gtest.h>
 
 using desktop::parseScript;
 using Kind = desktop::ScriptCommand::Kind;

@@ -12,7 +12,7 @@ namespace testsupport {
 constexpr float FRAME = 1.0f / 60.0f;
 
 class EngineFixture : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override;
     void TearDown() override;
     // Runs n frames of 1/60 s.

@@ -32,6 +32,8 @@ ScratchStore::ScratchStore() {
     engine::FileUtils::getInstance().setWritablePath(_dir.path());
 }
 
-ScratchStore::~ScratchStore() { engine::UserDefault::destroyInstance(); }
+ScratchStore::~ScratchStore() {
+    engine::UserDefault::destroyInstance();
+}
 
 }  // namespace testsupport

@@ -11,7 +11,7 @@ namespace testsupport {
 std::vector<std::string> linesOf(const std::string& path);
 
 class ScratchDir {
-public:
+  public:
     ScratchDir();
     ~ScratchDir();
     ScratchDir(const ScratchDir&) = delete;
@@ -21,19 +21,19 @@ public:
     const std::string& path() const { return _path; }
     std::string file(const std::string& name) const { return _path + name; }
 
-private:
+  private:
     std::string _path;
 };
 
 // Points the engine's writable path at a fresh scratch directory and starts the key-value store
 // afresh there; puts nothing back but removes the directory at the end.
 class ScratchStore {
-public:
+  public:
     ScratchStore();
     ~ScratchStore();
     const ScratchDir& dir() const { return _dir; }
 
-private:
+  private:
     ScratchDir _dir;
 };
 

@@ -15,7 +15,7 @@ namespace artgen {
 using PathFn = std::function<void(cairo_t*)>;
 
 class Canvas {
-public:
+  public:
     Canvas(int width, int height);
     ~Canvas();
     Canvas(const Canvas&) = delete;
@@ -34,7 +34,7 @@ public:
 
     bool writePng(const std::string& file) const;
 
-private:
+  private:
     int width_;
     int height_;
     cairo_surface_t* surface_;

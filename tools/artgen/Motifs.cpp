@@ -181,7 +181,8 @@ void ball(cairo_t* cr, double cx, double cy, double r, Color base) {
     cairo_pattern_t* p = cairo_pattern_create_radial(cx - 0.35 * r, cy - 0.4 * r, r * 0.05, cx, cy, r * 1.05);
     const Color stops[] = {base.lighter(0.5), base, base.darker(0.28)};
     const double at[] = {0.0, 0.55, 1.0};
-    for (int i = 0; i < 3; ++i) cairo_pattern_add_color_stop_rgba(p, at[i], stops[i].r, stops[i].g, stops[i].b, stops[i].a);
+    for (int i = 0; i < 3; ++i)
+        cairo_pattern_add_color_stop_rgba(p, at[i], stops[i].r, stops[i].g, stops[i].b, stops[i].a);
     cairo_set_source(cr, p);
     cairo_fill(cr);
     cairo_pattern_destroy(p);
@@ -361,7 +362,8 @@ void glyph(Canvas& c, Glyph g, double cx, double cy, double s, Color color) {
             roundStroke(cr, s * 0.08, color);
             break;
         case Glyph::pause:
-            for (double dx : {-0.17, 0.17}) roundRect(cr, cx + (dx - 0.09) * s, cy - 0.32 * s, 0.18 * s, 0.64 * s, 0.06 * s);
+            for (double dx : {-0.17, 0.17})
+                roundRect(cr, cx + (dx - 0.09) * s, cy - 0.32 * s, 0.18 * s, 0.64 * s, 0.06 * s);
             fillColor(cr, color);
             break;
         case Glyph::musicOn:
@@ -450,8 +452,8 @@ void glyph(Canvas& c, Glyph g, double cx, double cy, double s, Color color) {
             strokeColor(cr, w * 0.8, color);
             for (int k = 0; k < 4; ++k) {
                 const double a = k * kPi / 2;
-                line(cr, cx + 0.16 * s * std::cos(a), cy + 0.16 * s * std::sin(a), cx + 0.44 * s * std::cos(a),
-                     cy + 0.44 * s * std::sin(a));
+                line(cr, cx + 0.16 * s * std::cos(a), cy + 0.16 * s * std::sin(a),
+                     cx + 0.44 * s * std::cos(a), cy + 0.44 * s * std::sin(a));
             }
             roundStroke(cr, w * 0.7, color);
             circle(cr, cx, cy, 0.07 * s);

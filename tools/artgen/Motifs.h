@@ -11,9 +11,9 @@ namespace artgen {
 
 struct TileLook {
     double radius = 24;
-    double lip = 6;         // height of the darker edge under the face
-    bool pressed = false;   // face pushed down onto its lip, a little darker
-    bool shadow = true;     // soft drop shadow below the tile
+    double lip = 6;               // height of the darker edge under the face
+    bool pressed = false;         // face pushed down onto its lip, a little darker
+    bool shadow = true;           // soft drop shadow below the tile
     Color border = {0, 0, 0, 0};  // optional outer border
     double borderWidth = 0;
 };
@@ -43,8 +43,25 @@ void miniWheel(Canvas& c, double cx, double cy, double r);
 
 // White symbols drawn centred on (cx, cy) and about `s` wide.
 enum class Glyph {
-    play, pause, musicOn, musicOff, close, check, back, home, cart, plus, rollback, reflection, laser,
-    fastForward, lightning, restart, share, video, star
+    play,
+    pause,
+    musicOn,
+    musicOff,
+    close,
+    check,
+    back,
+    home,
+    cart,
+    plus,
+    rollback,
+    reflection,
+    laser,
+    fastForward,
+    lightning,
+    restart,
+    share,
+    video,
+    star
 };
 void glyph(Canvas& c, Glyph g, double cx, double cy, double s, Color color);
 
@@ -56,12 +73,12 @@ void nightBackdrop(Canvas& c, Color top, Color bottom, unsigned seed, double dot
 
 // Deterministic pseudo-random numbers for decorations (the same on every machine).
 class Dice {
-public:
+  public:
     explicit Dice(unsigned seed) : state_(seed * 2654435761u + 1u) {}
     double next();  // in [0, 1)
     double between(double lo, double hi) { return lo + (hi - lo) * next(); }
 
-private:
+  private:
     unsigned state_;
 };
 

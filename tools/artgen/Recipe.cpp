@@ -28,10 +28,14 @@ RecipeBook allRecipes() {
 std::string manifestMarkdown(const RecipeBook& book) {
     std::ostringstream out;
     out << "# Generated images\n\n"
-        << "Written by `artgen --manifest` from the recipe table in tools/artgen/recipes/; do not edit by hand.\n"
-        << "Every path is relative to the resource root (search path \"res\") and is an RGBA PNG of exactly the\n"
-        << "size given. Nine-slice insets are left, top, right, bottom in pixels: the corners that a nine-slice\n"
-        << "sprite or a scale-9 image view must keep unstretched. The palette is in tools/artgen/README.md.\n\n"
+        << "Written by `artgen --manifest` from the recipe table in tools/artgen/recipes/; do not edit by "
+           "hand.\n"
+        << "Every path is relative to the resource root (search path \"res\") and is an RGBA PNG of exactly "
+           "the\n"
+        << "size given. Nine-slice insets are left, top, right, bottom in pixels: the corners that a "
+           "nine-slice\n"
+        << "sprite or a scale-9 image view must keep unstretched. The palette is in "
+           "tools/artgen/README.md.\n\n"
         << "| Path | Size | Nine-slice insets | Purpose |\n"
         << "| --- | --- | --- | --- |\n";
     for (const Recipe& r : book.all()) {

@@ -17,7 +17,9 @@ struct Insets {
     bool any() const { return left || top || right || bottom; }
 };
 
-inline Insets uniform(int px) { return {px, px, px, px}; }
+inline Insets uniform(int px) {
+    return {px, px, px, px};
+}
 
 struct Recipe {
     std::string path;  // relative to the resource root
@@ -29,16 +31,18 @@ struct Recipe {
 };
 
 class RecipeBook {
-public:
+  public:
     void add(Recipe recipe) { recipes_.push_back(std::move(recipe)); }
     // The same picture under several paths (the game asks for some under two names).
     void addAt(const std::vector<std::string>& paths, const Recipe& recipe);
     // A paragraph or table for MANIFEST.md that the paths alone do not say.
-    void note(std::string title, std::string markdown) { notes_.push_back({std::move(title), std::move(markdown)}); }
+    void note(std::string title, std::string markdown) {
+        notes_.push_back({std::move(title), std::move(markdown)});
+    }
     const std::vector<Recipe>& all() const { return recipes_; }
     const std::vector<std::pair<std::string, std::string>>& notes() const { return notes_; }
 
-private:
+  private:
     std::vector<Recipe> recipes_;
     std::vector<std::pair<std::string, std::string>> notes_;
 };

@@ -14,7 +14,7 @@ struct TextStyle {
     double size = 32;
     Color fill = pal::white;
     Color fillBottom = {0, 0, 0, -1};  // a vertical gradient towards this colour, if set
-    double outline = 0;             // stroke width around the glyphs
+    double outline = 0;                // stroke width around the glyphs
     Color outlineColor = pal::black;
     double shadowY = 0;  // a hard drop shadow below the glyphs
     Color shadowColor = pal::shadow;

@@ -50,8 +50,9 @@ bool parseArgs(int argc, char** argv, Options& options) {
         }
     }
     if (options.manifest.empty() && (options.resDir.empty() || options.font.empty())) {
-        std::fprintf(stderr, "usage: artgen <res dir> --font <ttf> [--cjk-font <ttf>] [--copy <file> <path>]...\n"
-                             "       artgen --manifest <file>\n");
+        std::fprintf(stderr,
+                     "usage: artgen <res dir> --font <ttf> [--cjk-font <ttf>] [--copy <file> <path>]...\n"
+                     "       artgen --manifest <file>\n");
         return false;
     }
     return true;
@@ -66,7 +67,9 @@ bool writeManifest(const artgen::RecipeBook& book, const std::string& file) {
 bool ensureParent(const fs::path& file) {
     std::error_code ec;
     fs::create_directories(file.parent_path(), ec);
-    if (ec) std::fprintf(stderr, "artgen: cannot create %s: %s\n", file.parent_path().c_str(), ec.message().c_str());
+    if (ec)
+        std::fprintf(stderr, "artgen: cannot create %s: %s\n", file.parent_path().c_str(),
+                     ec.message().c_str());
     return !ec;
 }
 
@@ -78,8 +81,8 @@ bool writeSliceSidecar(const artgen::Recipe& recipe, const fs::path& png) {
     sidecar.replace_extension(".slice.json");
     std::ofstream out(sidecar, std::ios::binary);
     const artgen::Insets& in = recipe.nineSlice;
-    out << "{\"left\":" << in.left << ",\"top\":" << in.top << ",\"right\":" << in.right << ",\"bottom\":"
-        << in.bottom << "}\n";
+    out << "{\"left\":" << in.left << ",\"top\":" << in.top << ",\"right\":" << in.right
+        << ",\"bottom\":" << in.bottom << "}\n";
     return static_cast<bool>(out);
 }
 

@@ -1,9 +1,10 @@
+#include "engine/actions/Actions.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include "engine/actions/ActionEase.h"
-#include "engine/actions/Actions.h"
 #include "engine/core/Node.h"
 #include "support/EngineFixture.h"
 
@@ -11,7 +12,7 @@ using namespace engine;
 using testsupport::EngineFixture;
 
 class ActionsTest : public EngineFixture {
-protected:
+  protected:
     Node* addNode() {
         Node* n = Node::create();
         scene->addChild(n);
@@ -37,12 +38,22 @@ TEST_F(ActionsTest, DurationsEndOnTheExpectedFrame) {
         {"move 0.5 s", [] { return MoveBy::create(0.5, Vec2(0, -107)); }, 30},
         {"scale 0.24 s", [] { return ScaleTo::create(0.24, 1.0f); }, 15},  // 14.4 frames: ends on the 15th
         {"fade 1.5 s", [] { return FadeOut::create(1.5); }, 90},
-        {"delay then call", [] { return Sequence::create({DelayTime::create(0.5), CallFunc::create([] {})}); }, 30},
+        {"delay then call",
+         [] {
+             return Sequence::create({DelayTime::create(0.5), CallFunc::create([] {})});
+         },
+         30},
         {"call alone", [] { return CallFunc::create([] {}); }, 1},
-        {"sequence of moves", [] {
+        {"sequence of moves",
+         [] {
              return Sequence::create({MoveBy::create(0.25, Vec2(1, 0)), MoveBy::create(0.25, Vec2(1, 0))});
-         }, 30},
-        {"spawn", [] { return Spawn::create({FadeIn::create(0.1), ScaleTo::create(1.0, 2.0f)}); }, 60},
+         },
+         30},
+        {"spawn",
+         [] {
+             return Spawn::create({FadeIn::create(0.1), ScaleTo::create(1.0, 2.0f)});
+         },
+         60},
         {"repeat 3", [] { return Repeat::create(DelayTime::create(0.5), 3); }, 90},
         {"eased move", [] { return EaseCubicActionOut::create(MoveBy::create(0.5, Vec2(0, -107))); }, 30},
         {"eight seconds", [] { return DelayTime::create(8.0); }, 480},
@@ -77,7 +88,8 @@ TEST_F(ActionsTest, EasingCurvesHaveTheirShape) {
     const double half = 0.5;
     const Case cases[] = {
         {"sine out", [](ActionInterval* a) { return EaseSineOut::create(a); }, half, std::sin(M_PI / 4)},
-        {"quintic out", [](ActionInterval* a) { return EaseQuinticActionOut::create(a); }, half, 1 - std::pow(0.5, 5)},
+        {"quintic out", [](ActionInterval* a) { return EaseQuinticActionOut::create(a); }, half,
+         1 - std::pow(0.5, 5)},
         {"quadratic in", [](ActionInterval* a) { return EaseQuadraticActionIn::create(a); }, half, 0.25},
         {"cubic out", [](ActionInterval* a) { return EaseCubicActionOut::create(a); }, half, 0.875},
         {"rate in 2", [](ActionInterval* a) { return EaseIn::create(a, 2); }, half, 0.25},

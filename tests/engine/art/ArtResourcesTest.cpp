@@ -196,7 +196,8 @@ TEST(ArtResources, WheelSectorsMatchTheSectorPictures) {
         std::istringstream cells(line);
         std::string bar, sector, key, count, picture;
         cells >> bar >> sector >> bar >> key >> bar >> count >> bar >> picture;
-        if (bar != "|" || sector.empty() || sector.find_first_not_of("0123456789") != std::string::npos) continue;
+        if (bar != "|" || sector.empty() || sector.find_first_not_of("0123456789") != std::string::npos)
+            continue;
         if (picture.rfind("jiangpin_", 0) != 0) continue;
         sectors[std::stoi(sector)] = {key, picture};
     }
@@ -206,7 +207,8 @@ TEST(ArtResources, WheelSectorsMatchTheSectorPictures) {
         EXPECT_EQ(entry.second, pictureOfSector.at(sector)) << "sector " << sector;
         keysOfPicture[entry.second].insert(entry.first);
     }
-    for (const auto& [picture, keys] : keysOfPicture) EXPECT_EQ(keys.size(), 1u) << picture << " mixes prize kinds";
+    for (const auto& [picture, keys] : keysOfPicture)
+        EXPECT_EQ(keys.size(), 1u) << picture << " mixes prize kinds";
 }
 
 TEST(ArtResources, FontsAndTheirLicencesAreInTheTree) {

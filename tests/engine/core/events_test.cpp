@@ -20,7 +20,7 @@ struct TouchProbe {
 }  // namespace
 
 class EventsTest : public EngineFixture {
-protected:
+  protected:
     EventDispatcher* dispatcher() { return Director::getInstance()->getEventDispatcher(); }
 
     // Adds a node at z with a touch listener that logs what it hears.
@@ -54,11 +54,14 @@ TEST_F(EventsTest, TouchesGoFrontToBackAndStopAtASwallowingClaim) {
     };
     const Case cases[] = {
         {{{0, {"back", true, true}}, {1, {"front", true, true}}}, {"front:began", "front:ended"}},
-        {{{0, {"back", true, true}}, {1, {"front", false, true}}}, {"front:began", "back:began", "back:ended"}},
+        {{{0, {"back", true, true}}, {1, {"front", false, true}}},
+         {"front:began", "back:began", "back:ended"}},
         {{{0, {"back", true, true}}, {1, {"front", true, false}}},
          {"front:began", "back:began", "front:ended", "back:ended"}},
-        {{{5, {"a", true, true}}, {5, {"b", true, true}}}, {"b:began", "b:ended"}},  // later arrival is in front
-        {{{-1, {"below", true, true}}, {0, {"plain", false, false}}}, {"plain:began", "below:began", "below:ended"}},
+        {{{5, {"a", true, true}}, {5, {"b", true, true}}},
+         {"b:began", "b:ended"}},  // later arrival is in front
+        {{{-1, {"below", true, true}}, {0, {"plain", false, false}}},
+         {"plain:began", "below:began", "below:ended"}},
     };
     for (const auto& c : cases) {
         RefPtr<Node> layer(Node::create());
@@ -142,12 +145,13 @@ TEST_F(EventsTest, AListenerMayDestroyItsOwnNodeWhileHearing) {
     Node* node = Node::create();
     scene->addChild(node);
     int heard = 0;
-    dispatcher()->addEventListenerWithSceneGraphPriority(EventListenerCustom::create("E",
-                                                                                     [&, node](EventCustom*) {
-                                                                                         ++heard;
-                                                                                         node->removeFromParent();
-                                                                                     }),
-                                                         node);
+    dispatcher()->addEventListenerWithSceneGraphPriority(
+        EventListenerCustom::create("E",
+                                    [&, node](EventCustom*) {
+                                        ++heard;
+                                        node->removeFromParent();
+                                    }),
+        node);
     dispatcher()->dispatchCustomEvent("E");
     runFrames(1);
     dispatcher()->dispatchCustomEvent("E");
@@ -158,9 +162,8 @@ TEST_F(EventsTest, CustomEventsCarryTheirUserDataAndEveryListenerHearsThem) {
     int seen = 0;
     int payload = 42;
     for (int i = 0; i < 3; ++i)
-        dispatcher()->addCustomEventListener("EVENT_GOLD_UPDATED", [&](EventCustom* e) {
-            seen += *static_cast<int*>(e->getUserData());
-        });
+        dispatcher()->addCustomEventListener(
+            "EVENT_GOLD_UPDATED", [&](EventCustom* e) { seen += *static_cast<int*>(e->getUserData()); });
     dispatcher()->dispatchCustomEvent("EVENT_GOLD_UPDATED", &payload);
     dispatcher()->dispatchCustomEvent("OTHER", &payload);
     EXPECT_EQ(seen, 3 * 42);

@@ -122,8 +122,8 @@ TEST_F(NodeTreeTest, HitTestFollowsRotationAndScale) {
     };
     // A 100 x 20 node centred at (200, 200).
     const Case cases[] = {
-        {0, 1, 1, {245, 200}, true},   {0, 1, 1, {200, 215}, false}, {90, 1, 1, {200, 245}, true},
-        {90, 1, 1, {245, 200}, false}, {0, 2, 1, {290, 200}, true},  {0, 0.5f, 1, {240, 200}, false},
+        {0, 1, 1, {245, 200}, true},   {0, 1, 1, {200, 215}, false},   {90, 1, 1, {200, 245}, true},
+        {90, 1, 1, {245, 200}, false}, {0, 2, 1, {290, 200}, true},    {0, 0.5f, 1, {240, 200}, false},
         {45, 1, 1, {230, 170}, true},  {-45, 1, 1, {230, 170}, false},
     };
     for (const auto& c : cases) {
@@ -134,8 +134,8 @@ TEST_F(NodeTreeTest, HitTestFollowsRotationAndScale) {
         n->setRotation(c.rotation);
         n->setScale(c.scaleX, c.scaleY);
         EXPECT_EQ(n->hitTestWorld(c.point), c.inside)
-            << "rotation " << c.rotation << " scale " << c.scaleX << "x" << c.scaleY << " at " << c.point.x << ","
-            << c.point.y;
+            << "rotation " << c.rotation << " scale " << c.scaleX << "x" << c.scaleY << " at " << c.point.x
+            << "," << c.point.y;
     }
 }
 

@@ -1,7 +1,8 @@
+#include "engine/core/Scene.h"
+
 #include <gtest/gtest.h>
 
 #include "engine/core/Director.h"
-#include "engine/core/Scene.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "support/EngineFixture.h"
 

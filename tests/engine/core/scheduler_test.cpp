@@ -1,16 +1,17 @@
+#include "engine/core/Scheduler.h"
+
 #include <gtest/gtest.h>
 
 #include "engine/core/Director.h"
 #include "engine/core/Node.h"
 #include "engine/core/RefPtr.h"
-#include "engine/core/Scheduler.h"
 #include "support/EngineFixture.h"
 
 using namespace engine;
 using testsupport::EngineFixture;
 
 class SchedulerTest : public EngineFixture {
-protected:
+  protected:
     // The frames (1-based, counted from the one after scheduling) on which a timer fires.
     std::vector<int> firingFrames(float interval, unsigned repeat, float delay, int frames) {
         Node* node = Node::create();
@@ -34,12 +35,12 @@ TEST_F(SchedulerTest, KeyedTimersFireOnTheFramesTheirNumbersSay) {
     };
     const unsigned forever = Node::REPEAT_FOREVER;
     const Case cases[] = {
-        {1.0f, forever, 0.0f, 130, {60, 120}},           // first call one interval later
-        {1.0f, forever, 1.0f, 130, {60, 120}},           // delay 1 s, then every second
-        {0.5f, 2, 0.0f, 200, {30, 60, 90}},              // three calls in all
-        {0.0f, 0, 0.0f, 5, {1}},                         // once, at the next frame
-        {0.0f, 0, 0.25f, 30, {15}},                      // once, after a delay
-        {0.0f, forever, 0.0f, 3, {1, 2, 3}},             // every frame
+        {1.0f, forever, 0.0f, 130, {60, 120}},  // first call one interval later
+        {1.0f, forever, 1.0f, 130, {60, 120}},  // delay 1 s, then every second
+        {0.5f, 2, 0.0f, 200, {30, 60, 90}},     // three calls in all
+        {0.0f, 0, 0.0f, 5, {1}},                // once, at the next frame
+        {0.0f, 0, 0.25f, 30, {15}},             // once, after a delay
+        {0.0f, forever, 0.0f, 3, {1, 2, 3}},    // every frame
     };
     for (const auto& c : cases)
         EXPECT_EQ(firingFrames(c.interval, c.repeat, c.delay, c.frames), c.expected)
@@ -65,8 +66,8 @@ TEST_F(SchedulerTest, ATimerAddedDuringATickFirstRunsInTheNextTick) {
     Node* node = Node::create();
     scene->addChild(node);
     int inner = 0;
-    node->scheduleOnce(
-        [&](float) { node->scheduleOnce([&](float) { ++inner; }, 0.0f, "next"); }, 0.0f, "first");
+    node->scheduleOnce([&](float) { node->scheduleOnce([&](float) { ++inner; }, 0.0f, "next"); }, 0.0f,
+                       "first");
     runFrames(1);
     EXPECT_EQ(inner, 0);
     runFrames(1);
@@ -115,7 +116,7 @@ TEST_F(SchedulerTest, UpdatesRunEveryFrameAfterTheActions) {
         void update(float) override { ++updates; }
     };
     RefPtr<Updating> n(new Updating());
-    n->release();  // the RefPtr holds the only reference
+    n->release();         // the RefPtr holds the only reference
     n->scheduleUpdate();  // not running yet: waits
     runFrames(2);
     EXPECT_EQ(n->updates, 0);

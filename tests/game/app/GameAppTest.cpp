@@ -1,5 +1,3 @@
-#include "game/app/GameApp.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,6 +11,7 @@
 #include "engine/host/JniHelper.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/LogCapture.h"
+#include "game/app/GameApp.h"
 #include "game/framework/BaseScene.h"
 #include "game/services/AudioManager.h"
 #include "game/services/LanguageManager.h"
@@ -22,7 +21,7 @@ namespace {
 
 // A director without a scene or view yet, as the host hands it to the app.
 class GameAppTest : public testsupport::PlayerStateFixture {
-protected:
+  protected:
     void SetUp() override {
         PlayerStateFixture::SetUp();
         engine::Director::destroyInstance();
@@ -50,8 +49,8 @@ TEST_F(GameAppTest, LaunchSetsUpTheEngineAndRunsAScene) {
     GameApp app;
     app.initGLContextAttrs();
     engine::GLContextAttrs attrs = engine::GLView::getGLContextAttrs();
-    EXPECT_EQ((std::vector<int>{attrs.redBits, attrs.greenBits, attrs.blueBits, attrs.alphaBits, attrs.depthBits,
-                                attrs.stencilBits, attrs.multisamplingCount}),
+    EXPECT_EQ((std::vector<int>{attrs.redBits, attrs.greenBits, attrs.blueBits, attrs.alphaBits,
+                                attrs.depthBits, attrs.stencilBits, attrs.multisamplingCount}),
               (std::vector<int>{8, 8, 8, 8, 24, 8, 0}));
 
     ASSERT_TRUE(app.applicationDidFinishLaunching());

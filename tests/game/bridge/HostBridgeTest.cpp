@@ -20,10 +20,11 @@ using engine::HostValue;
 
 // Records every host call; nothing is registered unless a test does it.
 class HostBridgeTest : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
         HostRegistry::getInstance().unregisterAll();
-        HostRegistry::getInstance().setCallObserver([this](const engine::HostCall& call) { calls.push_back(call); });
+        HostRegistry::getInstance().setCallObserver(
+            [this](const engine::HostCall& call) { calls.push_back(call); });
     }
     void TearDown() override {
         HostRegistry::getInstance().setCallObserver(nullptr);
@@ -41,7 +42,9 @@ struct CallCase {
     std::vector<HostValue> args;
 };
 
-void PrintTo(const CallCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const CallCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 const char* const AD = "com/zaf/ball/ad/AdPlayer";
 const char* const SV = "(Ljava/lang/String;)V";
@@ -59,43 +62,85 @@ TEST_P(HostCallTableTest, CallsTheHostMethodByNameAndSignature) {
     EXPECT_EQ(calls[0].args, c.args);
 }
 
-const AdPlayer* ad() { return AdPlayer::getInstance(); }
+const AdPlayer* ad() {
+    return AdPlayer::getInstance();
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Table, HostCallTableTest,
     testing::Values(
-        CallCase{"showRewardVideoAd", [] { ad()->showRewardVideoAd("R"); }, AD, "showRewardedVideoAd", SV, {"R"}},
-        CallCase{"loadRewardVideoAd", [] { ad()->loadRewardVideoAd("R"); }, AD, "loadRewardedVideoAd", SV, {"R"}},
+        CallCase{
+            "showRewardVideoAd", [] { ad()->showRewardVideoAd("R"); }, AD, "showRewardedVideoAd", SV, {"R"}},
+        CallCase{
+            "loadRewardVideoAd", [] { ad()->loadRewardVideoAd("R"); }, AD, "loadRewardedVideoAd", SV, {"R"}},
         CallCase{"isRewardAdLoaded", [] { ad()->isRewardAdLoaded("R"); }, AD, "isRewardAdLoaded", SZ, {"R"}},
-        CallCase{"isInterstitialAdLoaded", [] { ad()->isInterstitialAdLoaded("I"); }, AD, "isInterstitialAdLoaded",
-                 SZ, {"I"}},
-        CallCase{"loadInterstitialAd", [] { ad()->loadInterstitialAd("I"); }, AD, "loadInterstitialAd", SV, {"I"}},
-        CallCase{"showInterstitialAd", [] { ad()->showInterstitialAd("I"); }, AD, "showInterstitialAd", SV, {"I"}},
+        CallCase{"isInterstitialAdLoaded",
+                 [] { ad()->isInterstitialAdLoaded("I"); },
+                 AD,
+                 "isInterstitialAdLoaded",
+                 SZ,
+                 {"I"}},
+        CallCase{
+            "loadInterstitialAd", [] { ad()->loadInterstitialAd("I"); }, AD, "loadInterstitialAd", SV, {"I"}},
+        CallCase{
+            "showInterstitialAd", [] { ad()->showInterstitialAd("I"); }, AD, "showInterstitialAd", SV, {"I"}},
         CallCase{"showBannerAd", [] { ad()->showBannerAd("B"); }, AD, "showBannerAd", SV, {"B"}},
         CallCase{"hideBannerAd", [] { ad()->hideBannerAd("B"); }, AD, "hideBannerAd", SV, {"B"}},
         CallCase{"showNativeAd", [] { ad()->showNativeAd("N"); }, AD, "showNativeAd", SV, {"N"}},
         CallCase{"hideNativeAd", [] { ad()->hideNativeAd("N"); }, AD, "hideNativeAd", SV, {"N"}},
-        CallCase{"showDialogNativeAd", [] { ad()->showDialogNativeAd("D"); }, AD, "showDialogNativeAd", SV, {"D"}},
-        CallCase{"hideDialogNativeAd", [] { ad()->hideDialogNativeAd("D"); }, AD, "hideDialogNativeAd", SV, {"D"}},
-        CallCase{"hideRevivalDialogNativeAdEmptyId", [] { ad()->hideRevivalDialogNativeAd(""); }, AD,
-                 "hideRevivalDialogNativeAd", SV, {""}},
-        CallCase{"purchase", [] { BillingHelper().purchase("com.quarvelo.gold_600"); },
-                 "com/zaf/ball/billing/BillingHelper", "purchase", SV, {"com.quarvelo.gold_600"}},
-        CallCase{"purchaseEmptyId", [] { BillingHelper().purchase(""); }, "com/zaf/ball/billing/BillingHelper",
-                 "purchase", SV, {""}},
-        CallCase{"getString", [] { RemoteConfigHelper::getString("lottery_level_config"); },
-                 "com/zaf/merlok/integration/quick_start/RemoteConfigHelper", "getString",
-                 "(Ljava/lang/String;)Ljava/lang/String;", {"lottery_level_config"}},
-        CallCase{"getBoolean", [] { RemoteConfigHelper::getBoolean("rate_guide_enabled"); },
-                 "com/zaf/merlok/integration/quick_start/RemoteConfigHelper", "getBoolean", SZ,
+        CallCase{
+            "showDialogNativeAd", [] { ad()->showDialogNativeAd("D"); }, AD, "showDialogNativeAd", SV, {"D"}},
+        CallCase{
+            "hideDialogNativeAd", [] { ad()->hideDialogNativeAd("D"); }, AD, "hideDialogNativeAd", SV, {"D"}},
+        CallCase{"hideRevivalDialogNativeAdEmptyId",
+                 [] { ad()->hideRevivalDialogNativeAd(""); },
+                 AD,
+                 "hideRevivalDialogNativeAd",
+                 SV,
+                 {""}},
+        CallCase{"purchase",
+                 [] { BillingHelper().purchase("com.quarvelo.gold_600"); },
+                 "com/zaf/ball/billing/BillingHelper",
+                 "purchase",
+                 SV,
+                 {"com.quarvelo.gold_600"}},
+        CallCase{"purchaseEmptyId",
+                 [] { BillingHelper().purchase(""); },
+                 "com/zaf/ball/billing/BillingHelper",
+                 "purchase",
+                 SV,
+                 {""}},
+        CallCase{"getString",
+                 [] { RemoteConfigHelper::getString("lottery_level_config"); },
+                 "com/zaf/merlok/integration/quick_start/RemoteConfigHelper",
+                 "getString",
+                 "(Ljava/lang/String;)Ljava/lang/String;",
+                 {"lottery_level_config"}},
+        CallCase{"getBoolean",
+                 [] { RemoteConfigHelper::getBoolean("rate_guide_enabled"); },
+                 "com/zaf/merlok/integration/quick_start/RemoteConfigHelper",
+                 "getBoolean",
+                 SZ,
                  {"rate_guide_enabled"}},
-        CallCase{"getLong", [] { RemoteConfigHelper::getLong("background_ad_time"); },
-                 "com/zaf/merlok/integration/quick_start/RemoteConfigHelper", "getLong", "(Ljava/lang/String;)J",
+        CallCase{"getLong",
+                 [] { RemoteConfigHelper::getLong("background_ad_time"); },
+                 "com/zaf/merlok/integration/quick_start/RemoteConfigHelper",
+                 "getLong",
+                 "(Ljava/lang/String;)J",
                  {"background_ad_time"}},
-        CallCase{"gotoGooglePlayAppDetail", [] { HostActivity::gotoGooglePlayAppDetail(); },
-                 engine::kHostActivityClassPath, "gotoGooglePlayAppDetail", "()Z", {}},
-        CallCase{"logEvent", [] { EventReporter().logEvent("EVENT_LOTTERY", {{"lotteryId", "3"}}); },
-                 "com/zaf/ball/FirebaseHelper", "logEvent", "(Ljava/lang/String;Ljava/lang/String;)V",
+        CallCase{"gotoGooglePlayAppDetail",
+                 [] { HostActivity::gotoGooglePlayAppDetail(); },
+                 engine::kHostActivityClassPath,
+                 "gotoGooglePlayAppDetail",
+                 "()Z",
+                 {}},
+        CallCase{"logEvent",
+                 [] {
+                     EventReporter().logEvent("EVENT_LOTTERY", {{"lotteryId", "3"}});
+                 },
+                 "com/zaf/ball/FirebaseHelper",
+                 "logEvent",
+                 "(Ljava/lang/String;Ljava/lang/String;)V",
                  {"EVENT_LOTTERY", R"({"lotteryId":"3"})"}}),
     [](const testing::TestParamInfo<CallCase>& info) { return info.param.name; });
 
@@ -130,9 +175,11 @@ TEST_F(HostBridgeTest, AnswersComeBackUnchanged) {
     const char* rc = RemoteConfigHelper::CLASS_NAME;
     registry.registerStatic(rc, "getLong", "(Ljava/lang/String;)J",
                             [](const auto&) { return HostValue(int64_t{-5000000000}); });
-    registry.registerStatic(rc, "getBoolean", "(Ljava/lang/String;)Z", [](const auto&) { return HostValue(true); });
-    registry.registerStatic(rc, "getString", "(Ljava/lang/String;)Ljava/lang/String;",
-                            [](const std::vector<HostValue>& args) { return HostValue("[" + args[0].asString() + "]"); });
+    registry.registerStatic(rc, "getBoolean", "(Ljava/lang/String;)Z",
+                            [](const auto&) { return HostValue(true); });
+    registry.registerStatic(
+        rc, "getString", "(Ljava/lang/String;)Ljava/lang/String;",
+        [](const std::vector<HostValue>& args) { return HostValue("[" + args[0].asString() + "]"); });
     // A boolean method answering something that is not a bool counts as false.
     registry.registerStatic(AD, "isRewardAdLoaded", SZ, [](const auto&) { return HostValue(1); });
     EXPECT_EQ(RemoteConfigHelper::getLong("k"), -5000000000);
@@ -143,8 +190,8 @@ TEST_F(HostBridgeTest, AnswersComeBackUnchanged) {
 
 TEST_F(HostBridgeTest, SetupHandsTheHostTheConfiguredStoreKey) {
     auto& registry = HostRegistry::getInstance();
-    registry.registerStatic(RemoteConfigHelper::CLASS_NAME, "getString", "(Ljava/lang/String;)Ljava/lang/String;",
-                            [](const std::vector<HostValue>& args) {
+    registry.registerStatic(RemoteConfigHelper::CLASS_NAME, "getString",
+                            "(Ljava/lang/String;)Ljava/lang/String;", [](const std::vector<HostValue>& args) {
                                 return HostValue(args[0].asString() == "store_public_key" ? "MIIB-key" : "");
                             });
     std::string handed;

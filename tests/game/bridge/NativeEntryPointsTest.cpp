@@ -1,9 +1,8 @@
-#include "game/bridge/NativeEntryPoints.h"
-
 #include <gtest/gtest.h>
 
 #include "engine/host/JniHelper.h"
 #include "engine/host/JniString.h"
+#include "game/bridge/NativeEntryPoints.h"
 #include "support/state/PlayerStateFixture.h"
 
 namespace {
@@ -11,7 +10,7 @@ namespace {
 using Entry = void (*)(JNIEnv*, jclass, jstring);
 
 class NativeEntryPointsTest : public testsupport::PlayerStateFixture {
-protected:
+  protected:
     JNIEnv* env() { return engine::JniHelper::getEnv(); }
 };
 

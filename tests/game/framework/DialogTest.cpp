@@ -16,7 +16,7 @@ using testsupport::TestLayout;
 
 // A layout on screen, sound on and recorded.
 class DialogTest : public testsupport::FrameworkFixture {
-protected:
+  protected:
     void SetUp() override {
         FrameworkFixture::SetUp();
         previousAudio = engine::AudioEngine::getInstance()->setBackend(sounds);
@@ -52,7 +52,8 @@ TEST_F(DialogTest, ShowingJoinsTheStackAtOnceAndReportsTheEntry) {
     EXPECT_EQ(view->getTopDialog(), d);
     EXPECT_EQ(d->getBaseLayout(), view);
     EXPECT_EQ(d->getParent(), view->getDialogLayer());
-    EXPECT_EQ(reportedIds(EventReportManager::EVENT_ENTER_DIALOG), (std::vector<std::string>{"PausedDialog"}));
+    EXPECT_EQ(reportedIds(EventReportManager::EVENT_ENTER_DIALOG),
+              (std::vector<std::string>{"PausedDialog"}));
     EXPECT_EQ(d->shown, 0);
     runFrames(20);
     EXPECT_EQ(d->shown, 1) << "onShow after the 0.24 s open animation";
@@ -133,7 +134,9 @@ struct OutsideCase {
     bool closes;
 };
 
-void PrintTo(const OutsideCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const OutsideCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class DialogOutsideTest : public DialogTest, public testing::WithParamInterface<OutsideCase> {};
 
@@ -177,7 +180,7 @@ TEST_F(DialogTest, BackKeyStaysWithTheTopDialog) {
 }
 
 class MissingLayoutDialog : public TestDialog {
-public:
+  public:
     std::string getCsbRes() const override { return "test/absent.csb"; }
 };
 

@@ -14,7 +14,7 @@
 namespace testsupport {
 
 class TestLayout : public BaseLayout {
-public:
+  public:
     // An initialised, autoreleased layout; `alive` is cleared when it is destroyed.
     static TestLayout* make(const std::string& name, bool* alive = nullptr);
     ~TestLayout() override;
@@ -27,7 +27,7 @@ public:
 };
 
 class TestDialog : public BaseDialog {
-public:
+  public:
     static TestDialog* make(const std::string& name = "TestDialog");
     std::string getViewName() const override { return name; }
     std::string getCsbRes() const override { return "test/test_dialog.csb"; }
@@ -40,7 +40,7 @@ public:
 };
 
 class FrameworkFixture : public PlayerStateFixture {
-protected:
+  protected:
     void SetUp() override;
     BaseScene* base = nullptr;
 

@@ -9,7 +9,7 @@ namespace {
 using testsupport::TestLayout;
 
 class GoldAnimTest : public testsupport::FrameworkFixture {
-protected:
+  protected:
     void SetUp() override {
         FrameworkFixture::SetUp();
         view = TestLayout::make("A");

@@ -10,7 +10,7 @@ namespace {
 using testsupport::TestLayout;
 
 class SceneLifecycleTest : public testsupport::FrameworkFixture {
-protected:
+  protected:
     void post(const char* event) {
         engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(event);
     }

@@ -17,7 +17,9 @@ struct ToastCase {
     std::string text;
 };
 
-void PrintTo(const ToastCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ToastCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ToastSizeTest : public ToastTest, public testing::WithParamInterface<ToastCase> {};
 
@@ -30,11 +32,11 @@ TEST_P(ToastSizeTest, BackgroundIsTheTextPlusPaddingAndAtLeastTheMinimum) {
     EXPECT_EQ(base->getToastText()->getString(), GetParam().text);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, ToastSizeTest,
-                         testing::Values(ToastCase{"empty", ""}, ToastCase{"short", "ok"},
-                                         ToastCase{"long", std::string(80, 'W')},
-                                         ToastCase{"twoLines", "need more gold...\nconnencting failed.try later..."}),
-                         [](const testing::TestParamInfo<ToastCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(
+    Table, ToastSizeTest,
+    testing::Values(ToastCase{"empty", ""}, ToastCase{"short", "ok"}, ToastCase{"long", std::string(80, 'W')},
+                    ToastCase{"twoLines", "need more gold...\nconnencting failed.try later..."}),
+    [](const testing::TestParamInfo<ToastCase>& info) { return info.param.name; });
 
 TEST_F(ToastTest, EmptyTextStillShowsTheMinimumBackground) {
     base->showToast("");
@@ -67,7 +69,8 @@ TEST_F(ToastTest, ViewsAskTheRunningSceneThroughTheToastEvent) {
 }
 
 TEST_F(ToastTest, ToastEventWithoutTextShowsAnEmptyToast) {
-    engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(BaseScene::EVENT_SHOW_TOAST, nullptr);
+    engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(BaseScene::EVENT_SHOW_TOAST,
+                                                                               nullptr);
     EXPECT_TRUE(base->getToastNode()->isVisible());
     EXPECT_EQ(base->getToastText()->getString(), "");
 }

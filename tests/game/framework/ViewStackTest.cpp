@@ -96,7 +96,9 @@ struct BackKeyCase {
     bool sceneStays;
 };
 
-void PrintTo(const BackKeyCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const BackKeyCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class BackKeyTest : public testsupport::FrameworkFixture, public testing::WithParamInterface<BackKeyCase> {};
 
@@ -124,8 +126,8 @@ TEST_F(BackKeyTest, OtherKeysAreIgnored) {
     base->pushView(TestLayout::make("A"));
     runFrames(1);
     size_t before = engine::Director::getInstance()->getSceneCount();
-    engine::Director::getInstance()->getEventDispatcher()->dispatchKey(engine::EventKeyboard::KeyCode::KEY_ENTER,
-                                                                       false);
+    engine::Director::getInstance()->getEventDispatcher()->dispatchKey(
+        engine::EventKeyboard::KeyCode::KEY_ENTER, false);
     runFrames(1);
     EXPECT_EQ(engine::Director::getInstance()->getSceneCount(), before);
 }

@@ -1,5 +1,3 @@
-#include "game/services/AudioManager.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -9,12 +7,13 @@
 #include "engine/audio/RecordingAudioBackend.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/UserDefault.h"
+#include "game/services/AudioManager.h"
 #include "support/ScratchDir.h"
 
 namespace {
 
 class AudioManagerTest : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
         previous = engine::AudioEngine::getInstance()->setBackend(recorder);
         audio()->init();
@@ -34,7 +33,8 @@ protected:
     }
 
     testsupport::ScratchStore store;
-    std::shared_ptr<engine::RecordingAudioBackend> recorder = std::make_shared<engine::RecordingAudioBackend>();
+    std::shared_ptr<engine::RecordingAudioBackend> recorder =
+        std::make_shared<engine::RecordingAudioBackend>();
     std::shared_ptr<engine::AudioBackend> previous;
 };
 
@@ -45,36 +45,46 @@ struct ThrottleCase {
     size_t plays;
 };
 
-void PrintTo(const ThrottleCase& c, std::ostream* os) { *os << c.name; }
-
+void PrintTo(const ThrottleCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class AudioThrottleTest : public AudioManagerTest, public testing::WithParamInterface<ThrottleCase> {};
 
 TEST_P(AudioThrottleTest, AtMostOneBoxHitSoundEveryTwoFrames) {
     for (const char* step = GetParam().steps; *step; ++step) {
         switch (*step) {
-            case 'h': audio()->playHitBox(); break;
-            case 'u': audio()->update(); break;
-            case '0': audio()->setAudioEnabled(false); break;
-            case '1': audio()->setAudioEnabled(true); break;
-            default: break;
+            case 'h':
+                audio()->playHitBox();
+                break;
+            case 'u':
+                audio()->update();
+                break;
+            case '0':
+                audio()->setAudioEnabled(false);
+                break;
+            case '1':
+                audio()->setAudioEnabled(true);
+                break;
+            default:
+                break;
         }
     }
     EXPECT_EQ(hitBoxPlays(), GetParam().plays);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, AudioThrottleTest,
-    testing::Values(ThrottleCase{"hitSoundsAtNextUpdate", "h", 0}, ThrottleCase{"oneHit", "hu", 1},
-                    ThrottleCase{"manyHitsInAFrame", "hhhhu", 1},
-                    ThrottleCase{"hitsInTheNextFrameAreSilent", "hhuhhu", 1},
-                    ThrottleCase{"everyFrameGivesEverySecondFrame", "huhuhuhu", 2},
-                    ThrottleCase{"quietSpellThenHit", "huuuhu", 2},
-                    ThrottleCase{"switchedOffNoHits", "0hhuhu", 0},
-                    ThrottleCase{"hitWhileOffNotPlayedAfterOn", "0hu1uu", 0},
-                    ThrottleCase{"countdownStandsWhileOff", "h0uuu1u", 1},
-                    ThrottleCase{"countdownStandsMidwayWhileOff", "hu0uuh1uhu", 2}),
-    [](const testing::TestParamInfo<ThrottleCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Table, AudioThrottleTest,
+                         testing::Values(ThrottleCase{"hitSoundsAtNextUpdate", "h", 0},
+                                         ThrottleCase{"oneHit", "hu", 1},
+                                         ThrottleCase{"manyHitsInAFrame", "hhhhu", 1},
+                                         ThrottleCase{"hitsInTheNextFrameAreSilent", "hhuhhu", 1},
+                                         ThrottleCase{"everyFrameGivesEverySecondFrame", "huhuhuhu", 2},
+                                         ThrottleCase{"quietSpellThenHit", "huuuhu", 2},
+                                         ThrottleCase{"switchedOffNoHits", "0hhuhu", 0},
+                                         ThrottleCase{"hitWhileOffNotPlayedAfterOn", "0hu1uu", 0},
+                                         ThrottleCase{"countdownStandsWhileOff", "h0uuu1u", 1},
+                                         ThrottleCase{"countdownStandsMidwayWhileOff", "hu0uuh1uhu", 2}),
+                         [](const testing::TestParamInfo<ThrottleCase>& info) { return info.param.name; });
 
 TEST_F(AudioManagerTest, SwitchOffSilencesEveryOperation) {
     audio()->setAudioEnabled(false);
@@ -102,7 +112,8 @@ TEST_F(AudioManagerTest, PlaysOnceAtTheOperationsVolume) {
 
 TEST_F(AudioManagerTest, SwitchIsWrittenAtOnceAndReadAtInit) {
     audio()->setAudioEnabled(false);
-    auto onDisk = engine::FileUtils::readWholeFile(engine::UserDefault::getInstance().getFilePath(), 1u << 20);
+    auto onDisk =
+        engine::FileUtils::readWholeFile(engine::UserDefault::getInstance().getFilePath(), 1u << 20);
     ASSERT_TRUE(onDisk.has_value());
     EXPECT_NE(onDisk->find("\"AUDIO_ENABLED\":false"), std::string::npos) << *onDisk;
 

@@ -1,6 +1,6 @@
-#include "game/services/FormatPlaceholders.h"
-
 #include <gtest/gtest.h>
+
+#include "game/services/FormatPlaceholders.h"
 
 namespace {
 
@@ -10,33 +10,34 @@ struct SameCase {
     bool safe;
 };
 
-void PrintTo(const SameCase& c, std::ostream* os) { *os << c.key; }
-
+void PrintTo(const SameCase& c, std::ostream* os) {
+    *os << c.key;
+}
 
 class SameArgumentsTest : public testing::TestWithParam<SameCase> {};
 
 TEST_P(SameArgumentsTest, ComparesWhatEachTextConsumes) {
     const SameCase& c = GetParam();
-    EXPECT_EQ(FormatPlaceholders::sameArguments(c.key, c.translation), c.safe) << c.key << " / " << c.translation;
+    EXPECT_EQ(FormatPlaceholders::sameArguments(c.key, c.translation), c.safe)
+        << c.key << " / " << c.translation;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Table, SameArgumentsTest,
-    testing::Values(SameCase{"BEST", "MEILLEUR", true},
-                    SameCase{"BEST %d", "%d MEJOR", true},
+    testing::Values(SameCase{"BEST", "MEILLEUR", true}, SameCase{"BEST %d", "%d MEJOR", true},
                     SameCase{"x %d00%%", "x %d00 %%", true},
                     SameCase{"Next Free %02d:%02d:%02d", "Gratis %2d:%02d:%d", true},
                     SameCase{"Awesome %d levels %d balls", "%d niveles %d bolas", true},
-                    SameCase{"BEST %d", "MEJOR", false},                   // count
-                    SameCase{"BEST", "MEJOR %d", false},                   // count
-                    SameCase{"%d of %s", "%s de %d", false},               // order
-                    SameCase{"BEST %d", "MEJOR %s", false},                // conversion
-                    SameCase{"BEST %d", "MEJOR %ld", false},               // length
-                    SameCase{"BEST %d", "MEJOR %n", false},                // writes through an argument
-                    SameCase{"BEST %d", "MEJOR %1$d", false},              // positional
-                    SameCase{"BEST %d", "MEJOR %d %", false},              // stray percent at the end
-                    SameCase{"BEST %d", "MEJOR %*d", false},               // '*' consumes an int
-                    SameCase{"100%% sure", "100% seguro", false}));        // "% s" would read a string
+                    SameCase{"BEST %d", "MEJOR", false},             // count
+                    SameCase{"BEST", "MEJOR %d", false},             // count
+                    SameCase{"%d of %s", "%s de %d", false},         // order
+                    SameCase{"BEST %d", "MEJOR %s", false},          // conversion
+                    SameCase{"BEST %d", "MEJOR %ld", false},         // length
+                    SameCase{"BEST %d", "MEJOR %n", false},          // writes through an argument
+                    SameCase{"BEST %d", "MEJOR %1$d", false},        // positional
+                    SameCase{"BEST %d", "MEJOR %d %", false},        // stray percent at the end
+                    SameCase{"BEST %d", "MEJOR %*d", false},         // '*' consumes an int
+                    SameCase{"100%% sure", "100% seguro", false}));  // "% s" would read a string
 
 TEST(FormatPlaceholders, ListsTheArgumentsInOrder) {
     auto args = FormatPlaceholders::argumentsOf("%d and %-5.2f, %%, %s, %.*s");

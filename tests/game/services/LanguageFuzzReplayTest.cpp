@@ -15,7 +15,8 @@ TEST(LanguageFuzzReplay, EveryCorpusFileLoadsAndFormatsSafely) {
     int files = 0;
     for (const auto& entry : std::filesystem::directory_iterator(dir)) {
         std::ifstream in(entry.path(), std::ios::binary);
-        const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                                         std::istreambuf_iterator<char>());
         EXPECT_TRUE(languagefuzz::languageFile(bytes.data(), bytes.size())) << entry.path();
         ++files;
     }

@@ -1,18 +1,17 @@
-#include "game/services/LanguageManager.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "engine/platform/Device.h"
 #include "engine/platform/FileUtils.h"
+#include "game/services/LanguageManager.h"
 
 namespace {
 
 // Resources from a small fixture tree: English and Portuguese texts, a Japanese file whose root
 // is not an array, no Russian file; images a.png, b.png in English and a.png in Portuguese.
 class LanguageManagerTest : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
         engine::FileUtils::destroyInstance();
         engine::FileUtils::getInstance().setResourceRoot(TIVOK_FIXTURES_DIR "/language");

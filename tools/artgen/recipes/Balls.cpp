@@ -22,12 +22,12 @@ struct Skin {
 };
 
 constexpr Skin kSkins[] = {
-    {"White", rgb(0xFFFFFF), Pattern::plain, 0},      {"Cherry", rgb(0xFF4D5E), Pattern::plain, 200},
-    {"Tangerine", rgb(0xFF9A2E), Pattern::plain, 200}, {"Sun", rgb(0xFFD23F), Pattern::plain, 300},
-    {"Mint", rgb(0x34D27B), Pattern::plain, 300},      {"Ice", rgb(0x4DE3FF), Pattern::plain, 400},
-    {"Ocean", rgb(0x3D9BFF), Pattern::plain, 400},     {"Grape", rgb(0x9B6BFF), Pattern::plain, 500},
-    {"Bubblegum", rgb(0xFF5FB4), Pattern::plain, 500}, {"Soccer", rgb(0xF4F6FF), Pattern::soccer, 800},
-    {"Hoop", rgb(0xF07A2A), Pattern::basket, 800},     {"Eight", rgb(0x23243A), Pattern::eight, 1000},
+    {"White", rgb(0xFFFFFF), Pattern::plain, 0},        {"Cherry", rgb(0xFF4D5E), Pattern::plain, 200},
+    {"Tangerine", rgb(0xFF9A2E), Pattern::plain, 200},  {"Sun", rgb(0xFFD23F), Pattern::plain, 300},
+    {"Mint", rgb(0x34D27B), Pattern::plain, 300},       {"Ice", rgb(0x4DE3FF), Pattern::plain, 400},
+    {"Ocean", rgb(0x3D9BFF), Pattern::plain, 400},      {"Grape", rgb(0x9B6BFF), Pattern::plain, 500},
+    {"Bubblegum", rgb(0xFF5FB4), Pattern::plain, 500},  {"Soccer", rgb(0xF4F6FF), Pattern::soccer, 800},
+    {"Hoop", rgb(0xF07A2A), Pattern::basket, 800},      {"Eight", rgb(0x23243A), Pattern::eight, 1000},
     {"Rainbow", rgb(0xFFFFFF), Pattern::rainbow, 1200}, {"Starry", rgb(0x26307A), Pattern::star, 1200},
     {"Tennis", rgb(0xD7F23C), Pattern::tennis, 1500},
 };
@@ -105,7 +105,8 @@ void pattern(Canvas& c, const Skin& skin, double cx, double cy, double r) {
 // Shading over the pattern: the same highlight and rim as a plain ball.
 void shade(cairo_t* cr, double cx, double cy, double r) {
     circle(cr, cx, cy, r);
-    fillRadial(cr, cx - 0.3 * r, cy - 0.35 * r, r * 1.4, pal::white.withAlpha(0.0), pal::black.withAlpha(0.28));
+    fillRadial(cr, cx - 0.3 * r, cy - 0.35 * r, r * 1.4, pal::white.withAlpha(0.0),
+               pal::black.withAlpha(0.28));
     circle(cr, cx, cy, r * 0.96);
     strokeColor(cr, r * 0.08, pal::black.withAlpha(0.18));
     ballHighlight(cr, cx, cy, r, 0.75);
@@ -127,11 +128,13 @@ void drawSkin(Canvas& c, const Skin& skin, double r, bool withShadow) {
 
 std::string skinsNote() {
     std::ostringstream out;
-    out << "Suggested \"config/BallsSetting.json\" entries (file order = shop order; skin \"1\" must exist):\n\n"
+    out << "Suggested \"config/BallsSetting.json\" entries (file order = shop order; skin \"1\" must "
+           "exist):\n\n"
         << "| id | name | icon | price |\n| --- | --- | --- | --- |\n";
     int id = 1;
     for (const Skin& s : kSkins) {
-        out << "| \"" << id << "\" | \"" << s.name << "\" | \"balls/ball_" << id << ".png\" | \"" << s.price << "\" |\n";
+        out << "| \"" << id << "\" | \"" << s.name << "\" | \"balls/ball_" << id << ".png\" | \"" << s.price
+            << "\" |\n";
         ++id;
     }
     out << "\nThe shop cell may show the larger \"balls/shop/ball_<id>.png\" instead of scaling the icon.\n";

@@ -33,7 +33,8 @@ void drawPickup(Canvas& c) {
     cairo_t* cr = c.cr();
     const double cx = c.cx();
     const double cy = c.cy();
-    glowShape(c, [&](cairo_t* m) { circle(m, cx, cy, 22); }, 8, pal::cyan.withAlpha(0.55));
+    glowShape(
+        c, [&](cairo_t* m) { circle(m, cx, cy, 22); }, 8, pal::cyan.withAlpha(0.55));
     // A ring of dashes: it reads as turning while the cell spins the sprite.
     for (int k = 0; k < 12; ++k) {
         const double a0 = k * M_PI / 6;
@@ -229,7 +230,8 @@ void drawFlashSale(Canvas& c) {
     cairo_t* cr = c.cr();
     const double cx = c.cx();
     const double cy = c.cy() - 4;
-    glowShape(c, [&](cairo_t* m) { starPath(m, cx, cy, 50, 40, 12); }, 10, pal::gold.withAlpha(0.7));
+    glowShape(
+        c, [&](cairo_t* m) { starPath(m, cx, cy, 50, 40, 12); }, 10, pal::gold.withAlpha(0.7));
     starPath(cr, cx, cy, 52, 42, 12);
     fillLinear(cr, 0, cy - 52, 0, cy + 52, pal::red.lighter(0.15), pal::red.darker(0.2));
     circle(cr, cx, cy, 36);
@@ -242,12 +244,17 @@ void drawStencilDisc(Canvas& c) {
     fillColor(c.cr(), pal::white);
 }
 
-void drawGiftIcon(Canvas& c) { giftBox(c, c.cx(), c.cy() + 4, c.width() * 0.82, pal::pink, pal::gold); }
+void drawGiftIcon(Canvas& c) {
+    giftBox(c, c.cx(), c.cy() + 4, c.width() * 0.82, pal::pink, pal::gold);
+}
 
-void drawMiniWheel(Canvas& c) { miniWheel(c, c.cx(), c.cy() + 3, c.width() / 2.0 - 6); }
+void drawMiniWheel(Canvas& c) {
+    miniWheel(c, c.cx(), c.cy() + 3, c.width() / 2.0 - 6);
+}
 
 void drawFallingChest(Canvas& c) {
-    glowShape(c, [&](cairo_t* m) { circle(m, c.cx(), c.cy(), c.width() * 0.4); }, 8, pal::gold.withAlpha(0.6));
+    glowShape(
+        c, [&](cairo_t* m) { circle(m, c.cx(), c.cy(), c.width() * 0.4); }, 8, pal::gold.withAlpha(0.6));
     chest(c, 7, 7, c.width() - 14, c.height() - 16, false);
 }
 
@@ -277,10 +284,13 @@ void drawRecallButton(Canvas& c) {
 }
 
 void drawTipPill(Canvas& c) {
-    pill(c.cr(), 2, 2, c.width() - 4, c.height() - 4, pal::night.withAlpha(0.6), pal::panelEdge.withAlpha(0.8), 2);
+    pill(c.cr(), 2, 2, c.width() - 4, c.height() - 4, pal::night.withAlpha(0.6),
+         pal::panelEdge.withAlpha(0.8), 2);
 }
 
-void drawBattleBackground(Canvas& c) { nightBackdrop(c, pal::night, pal::indigo, 11, 1.2); }
+void drawBattleBackground(Canvas& c) {
+    nightBackdrop(c, pal::night, pal::indigo, 11, 1.2);
+}
 
 }  // namespace
 
@@ -288,11 +298,12 @@ void addBattleRecipes(RecipeBook& book) {
     book.add({"battle/res/box.png", 92, 95,
               "board box, white with a grey bevel: the cell tints it along its colour ramp; also its halo",
               drawBox});
-    book.add({"battle/res/baoxiang_01.png", 92, 95,
-              "board treasure chest (untinted), light plate in the middle for the black number; also its halo",
-              [](Canvas& c) { chest(c, 5, 6, 82, 82, true); }});
-    book.add({"battle/res/jiaqiu.png", 60, 60, "ball pickup: dashed ring, ball and plus; spun about its centre",
-              drawPickup});
+    book.add(
+        {"battle/res/baoxiang_01.png", 92, 95,
+         "board treasure chest (untinted), light plate in the middle for the black number; also its halo",
+         [](Canvas& c) { chest(c, 5, 6, 82, 82, true); }});
+    book.add({"battle/res/jiaqiu.png", 60, 60,
+              "ball pickup: dashed ring, ball and plus; spun about its centre", drawPickup});
     book.add({"battle/res/baoxiang_diaoxia_01.png", 56, 52, "falling treasure chest (Treasure sprite)",
               drawFallingChest});
     struct Prop {
@@ -323,9 +334,10 @@ void addBattleRecipes(RecipeBook& book) {
               drawGiftIcon});
     book.add({"battle/res/minizhuanpan.png", 64, 64, "tip icon: lottery wheel (revival and result screens)",
               drawMiniWheel});
-    book.add({"battle/res/xinshou_yidao_zhezhao_tu.png", 160, 160,
-              "hammer-guide stencil: opaque disc = the hole in the dark mask (alpha threshold 0.01, inverted)",
-              drawStencilDisc});
+    book.add(
+        {"battle/res/xinshou_yidao_zhezhao_tu.png", 160, 160,
+         "hammer-guide stencil: opaque disc = the hole in the dark mask (alpha threshold 0.01, inverted)",
+         drawStencilDisc});
     book.add({"battle/res/battle_bg.png", 750, 1334, "battle screen background", drawBattleBackground});
     book.add({"battle/res/board_bg.png", 750, 880,
               "board background (\"Panel_box_bg\"): faint lanes under the 7 columns, glowing side walls",
@@ -333,29 +345,36 @@ void addBattleRecipes(RecipeBook& book) {
     book.add({"battle/res/bottom_bg.png", 750, 170,
               "strip under the board (\"Image_bottom\"); its top edge is the ball line", drawBottomStrip});
     book.add({"battle/res/top_bg.png", 750, 190, "battle top bar background", drawTopStrip});
-    book.add({"battle/res/banyuanxian.png", 120, 64,
-              "launch-point marker (\"banyuanxian_1\"): dotted half circle; anchor (0.5, 0.1) on the ball line",
-              drawStartMarker});
+    book.add(
+        {"battle/res/banyuanxian.png", 120, 64,
+         "launch-point marker (\"banyuanxian_1\"): dotted half circle; anchor (0.5, 0.1) on the ball line",
+         drawStartMarker});
     book.add({"battle/res/warning.png", 750, 180,
-              "danger warning (\"Image_warning\"): red glow rising from the line at its bottom edge", drawWarning});
+              "danger warning (\"Image_warning\"): red glow rising from the line at its bottom edge",
+              drawWarning});
     book.add({"battle/res/checkpoint.png", 620, 240, "board-cleared banner (\"checkpoint_1\"): AWESOME!",
               drawCheckpoint});
     book.add({"battle/res/shuliangdikuang.png", 46, 46, "prop count badge (\"shuliangdikuang_9\")",
               [](Canvas& c) { drawCountBadge(c, pal::red, false); }});
     book.add({"battle/res/jiahao.png", 46, 46, "\"+\" badge of a prop with none left (\"Image_add\")",
               [](Canvas& c) { drawCountBadge(c, pal::green, true); }});
-    book.add({"battle/res/stop_ball.png", 84, 84, "recall-volley button (\"Button_stop_ball\")", drawRecallButton});
+    book.add({"battle/res/stop_ball.png", 84, 84, "recall-volley button (\"Button_stop_ball\")",
+              drawRecallButton});
     book.add({"battle/res/pause.png", 84, 84, "pause button (\"Button_paused\")",
               [](Canvas& c) { iconButton(c, Glyph::pause, pal::violet, false, true); }});
     book.add({"battle/res/laser_badge.png", 180, 56,
               "laser-sight countdown badge (\"Sprite_reflections\"); text to the right of the icon",
               drawLaserBadge});
-    book.add({"battle/res/flash_sale.png", 120, 120, "flash-sale badge (\"Image_flash_sale\"), battle and main menu",
-              drawFlashSale});
-    book.add({"battle/res/aim_dot.png", 16, 16, "plain aim dot (the aim line itself uses the skin icon at 0.6)",
-              drawAimDot});
-    book.add({"battle/res/tip_pill.png", 240, 52, "top-bar tip background (gift, lottery, triumph tips)",
-              drawTipPill, {26, 24, 26, 24}});
+    book.add({"battle/res/flash_sale.png", 120, 120,
+              "flash-sale badge (\"Image_flash_sale\"), battle and main menu", drawFlashSale});
+    book.add({"battle/res/aim_dot.png", 16, 16,
+              "plain aim dot (the aim line itself uses the skin icon at 0.6)", drawAimDot});
+    book.add({"battle/res/tip_pill.png",
+              240,
+              52,
+              "top-bar tip background (gift, lottery, triumph tips)",
+              drawTipPill,
+              {26, 24, 26, 24}});
 }
 
 }  // namespace artgen

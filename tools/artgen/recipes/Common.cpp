@@ -27,8 +27,8 @@ void drawToastFrame(Canvas& c) {
 
 void drawPressedHighlight(Canvas& c) {
     const double m = 10;
-    c.blurredShape([&](cairo_t* cr) { roundRect(cr, m, m, c.width() - 2 * m, c.height() - 2 * m, 24); }, 0, 0, 10,
-                   pal::white.withAlpha(0.42));
+    c.blurredShape([&](cairo_t* cr) { roundRect(cr, m, m, c.width() - 2 * m, c.height() - 2 * m, 24); }, 0, 0,
+                   10, pal::white.withAlpha(0.42));
 }
 
 void drawDialogFrame(Canvas& c) {
@@ -108,7 +108,9 @@ void drawWhiteDisc(Canvas& c) {
     fillColor(c.cr(), pal::white);
 }
 
-void drawDayPanel(Canvas& c) { drawPanel(c, pal::panelLight, pal::panelEdge); }
+void drawDayPanel(Canvas& c) {
+    drawPanel(c, pal::panelLight, pal::panelEdge);
+}
 
 void drawDayCover(Canvas& c) {
     cairo_t* cr = c.cr();
@@ -154,16 +156,18 @@ void addCommonRecipes(RecipeBook& book) {
         const char* name;
         Color color;
     };
-    const Tint buttons[] = {{"green", pal::green}, {"blue", pal::blue},  {"red", pal::red},
+    const Tint buttons[] = {{"green", pal::green},   {"blue", pal::blue}, {"red", pal::red},
                             {"orange", pal::orange}, {"grey", pal::grey}, {"violet", pal::violet}};
     for (const Tint& t : buttons) {
         const std::string base = std::string("common/res/btn_") + t.name;
-        book.add({base + ".png", kButtonW, kButtonH, std::string(t.name) + " button, nine-slice; title centred 6 px above the middle",
+        book.add({base + ".png", kButtonW, kButtonH,
+                  std::string(t.name) + " button, nine-slice; title centred 6 px above the middle",
                   [t](Canvas& c) { drawButton(c, t.color, false); }, kButtonInsets});
         book.add({base + "_pressed.png", kButtonW, kButtonH, std::string(t.name) + " button, pressed",
                   [t](Canvas& c) { drawButton(c, t.color, true); }, kButtonInsets});
     }
-    book.add({"common/res/dialog_frame.png", 200, 200, "dialog body, nine-slice", drawDialogFrame, uniform(76)});
+    book.add(
+        {"common/res/dialog_frame.png", 200, 200, "dialog body, nine-slice", drawDialogFrame, uniform(76)});
     book.add({"common/res/dialog_bg.png", 660, 760, "dialog body at its usual size (no stretching needed)",
               drawDialogFrame});
     book.add({"common/res/title_ribbon.png", 560, 120, "dialog title ribbon (title text centred at y 52)",
@@ -171,21 +175,31 @@ void addCommonRecipes(RecipeBook& book) {
     book.add({"common/res/title_ribbon_blue.png", 560, 120, "dialog title ribbon, blue",
               [](Canvas& c) { drawRibbon(c, pal::blue); }});
     book.add({"common/res/panel.png", 120, 120, "inner panel, nine-slice",
-              [](Canvas& c) { drawPanel(c, pal::night.withAlpha(0.7), pal::panelEdge.withAlpha(0.7)); }, uniform(40)});
+              [](Canvas& c) { drawPanel(c, pal::night.withAlpha(0.7), pal::panelEdge.withAlpha(0.7)); },
+              uniform(40)});
     book.add({"common/res/panel_light.png", 120, 120, "raised panel, nine-slice",
               [](Canvas& c) { drawPanel(c, pal::panelLight, pal::panelEdge); }, uniform(40)});
-    book.add({"common/res/gold_panel.png", 220, 74,
-              "gold counter background (\"Panel_gold\", \"jinbi_dikuang_12\"), coin at the left end, nine-slice",
-              [](Canvas& c) { drawPill(c, pal::night.withAlpha(0.75), pal::gold.withAlpha(0.85)); }, {36, 34, 36, 36}});
-    book.add({"common/res/pill.png", 220, 74, "dark pill for counters and timers, nine-slice",
-              [](Canvas& c) { drawPill(c, pal::night.withAlpha(0.7), pal::panelEdge); }, {36, 34, 36, 36}});
+    book.add(
+        {"common/res/gold_panel.png",
+         220,
+         74,
+         "gold counter background (\"Panel_gold\", \"jinbi_dikuang_12\"), coin at the left end, nine-slice",
+         [](Canvas& c) { drawPill(c, pal::night.withAlpha(0.75), pal::gold.withAlpha(0.85)); },
+         {36, 34, 36, 36}});
+    book.add({"common/res/pill.png",
+              220,
+              74,
+              "dark pill for counters and timers, nine-slice",
+              [](Canvas& c) { drawPill(c, pal::night.withAlpha(0.7), pal::panelEdge); },
+              {36, 34, 36, 36}});
     book.add({"common/res/coin.png", 64, 64, "gold coin icon", drawCoin});
     book.add({"common/res/coin_small.png", 36, 36, "small gold coin (prices, counters)", drawCoin});
-    book.add({"common/res/coin_big.png", 140, 140, "big gold coin (gift and treasure rewards, \"Sprite_coin\")",
-              drawCoin});
+    book.add({"common/res/coin_big.png", 140, 140,
+              "big gold coin (gift and treasure rewards, \"Sprite_coin\")", drawCoin});
     book.add({"common/res/icon_rollback.png", 56, 56, "small rollback icon (counters, gift \"Sprite_back\")",
               [](Canvas& c) { drawSmallProp(c, rgb(0x4CACEF), Glyph::rollback); }});
-    book.add({"common/res/icon_reflection.png", 56, 56, "small reflection icon (counters, gift \"Sprite_physic\")",
+    book.add({"common/res/icon_reflection.png", 56, 56,
+              "small reflection icon (counters, gift \"Sprite_physic\")",
               [](Canvas& c) { drawSmallProp(c, rgb(0xDC7238), Glyph::reflection); }});
     book.add({"common/res/icon_hammer.png", 56, 56, "small hammer icon",
               [](Canvas& c) { drawSmallProp(c, pal::red, Glyph::plus); }});
@@ -219,8 +233,10 @@ void addCommonRecipes(RecipeBook& book) {
     book.add({"common/res/white_round.png", 64, 64, "white rounded rectangle (radius 22), nine-slice",
               drawWhiteRound, uniform(24)});
     book.add({"common/res/white_disc.png", 64, 64, "white disc", drawWhiteDisc});
-    book.add({"common/res/day_panel.png", 150, 180, "login-reward day panel (\"Panel_day_%d\")", drawDayPanel});
-    book.add({"common/res/day_cover.png", 150, 180, "login-reward taken-day cover (\"Image_cover\")", drawDayCover});
+    book.add(
+        {"common/res/day_panel.png", 150, 180, "login-reward day panel (\"Panel_day_%d\")", drawDayPanel});
+    book.add({"common/res/day_cover.png", 150, 180, "login-reward taken-day cover (\"Image_cover\")",
+              drawDayCover});
     book.add({"common/res/gotit.png", 96, 96, "login-reward taken mark (\"gotit_tu_11\")", drawGotIt});
 }
 

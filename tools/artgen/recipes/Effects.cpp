@@ -23,8 +23,9 @@ void drawSoftDot(Canvas& c) {
 }
 
 void drawWhiteStar(Canvas& c) {
-    glowShape(c, [&](cairo_t* m) { starPath(m, c.cx(), c.cy(), c.width() * 0.4, c.width() * 0.18, 5); },
-              c.width() * 0.1, pal::white.withAlpha(0.7));
+    glowShape(
+        c, [&](cairo_t* m) { starPath(m, c.cx(), c.cy(), c.width() * 0.4, c.width() * 0.18, 5); },
+        c.width() * 0.1, pal::white.withAlpha(0.7));
     starPath(c.cr(), c.cx(), c.cy(), c.width() * 0.42, c.width() * 0.19, 5);
     fillColor(c.cr(), pal::white);
 }
@@ -48,7 +49,8 @@ void drawSparkle(Canvas& c) {
     const double cx = c.cx();
     const double cy = c.cy();
     const double r = c.width() / 2.0;
-    glowShape(c, [&](cairo_t* m) { circle(m, cx, cy, r * 0.3); }, r * 0.3, pal::white.withAlpha(0.8));
+    glowShape(
+        c, [&](cairo_t* m) { circle(m, cx, cy, r * 0.3); }, r * 0.3, pal::white.withAlpha(0.8));
     cairo_new_path(cr);
     for (int i = 0; i < 8; ++i) {
         const double a = i * M_PI / 4;
@@ -61,7 +63,9 @@ void drawSparkle(Canvas& c) {
     fillColor(cr, pal::white);
 }
 
-void drawCoin(Canvas& c) { coin(c.cr(), c.cx(), c.cy() - c.width() * 0.03, c.width() / 2.0 - 2); }
+void drawCoin(Canvas& c) {
+    coin(c.cr(), c.cx(), c.cy() - c.width() * 0.03, c.width() / 2.0 - 2);
+}
 
 void drawConfetti(Canvas& c) {
     roundRect(c.cr(), 1, 1, c.width() - 2, c.height() - 2, 3);
@@ -162,9 +166,9 @@ void drawHand(Canvas& c) {
     const Color skin = rgb(0xFFE0C4);
     const Color edge = rgb(0xB5774E);
     const auto hand = [&](cairo_t* m) {
-        roundRect(m, 38, 6, 24, 70, 12);        // pointing finger
-        roundRect(m, 24, 50, 60, 60, 20);       // palm and folded fingers
-        roundRect(m, 12, 58, 24, 34, 12);       // thumb
+        roundRect(m, 38, 6, 24, 70, 12);   // pointing finger
+        roundRect(m, 24, 50, 60, 60, 20);  // palm and folded fingers
+        roundRect(m, 12, 58, 24, 34, 12);  // thumb
     };
     c.blurredShape(hand, 0, 4, 6, pal::shadow);
     hand(cr);
@@ -209,14 +213,16 @@ void drawButtonGlow(Canvas& c) {
 }
 
 void drawBigRollback(Canvas& c) {
-    glowShape(c, [&](cairo_t* m) { circle(m, c.cx(), c.cy(), c.width() * 0.34); }, 12, rgb(0x4CACEF, 0.8));
+    glowShape(
+        c, [&](cairo_t* m) { circle(m, c.cx(), c.cy(), c.width() * 0.34); }, 12, rgb(0x4CACEF, 0.8));
     glyph(c, Glyph::rollback, c.cx(), c.cy(), c.width() * 0.9, pal::white);
 }
 
 void drawTrophy(Canvas& c) {
     cairo_t* cr = c.cr();
     const double cx = c.cx();
-    glowShape(c, [&](cairo_t* m) { circle(m, cx, 62, 50); }, 16, pal::gold.withAlpha(0.6));
+    glowShape(
+        c, [&](cairo_t* m) { circle(m, cx, 62, 50); }, 16, pal::gold.withAlpha(0.6));
     for (int side : {-1, 1}) {
         circle(cr, cx + side * 48, 52, 20);
         strokeColor(cr, 9, pal::goldDeep);
@@ -239,10 +245,12 @@ void drawTrophy(Canvas& c) {
 void addEffectRecipes(RecipeBook& book) {
     book.add({"common/particles/spark.png", 32, 32, "particle: soft round white spark", drawSoftDot});
     book.add({"common/particles/star.png", 32, 32, "particle: white star", drawWhiteStar});
-    book.add({"common/particles/shard.png", 24, 24, "particle: white box shard (tint it to the box)", drawShard});
+    book.add(
+        {"common/particles/shard.png", 24, 24, "particle: white box shard (tint it to the box)", drawShard});
     book.add({"common/particles/snow.png", 32, 32, "particle: white snow sparkle (ball hits)", drawSparkle});
     book.add({"common/particles/coin.png", 32, 32, "particle: gold coin", drawCoin});
-    book.add({"common/particles/confetti.png", 16, 24, "particle: white confetti strip (tint it)", drawConfetti});
+    book.add(
+        {"common/particles/confetti.png", 16, 24, "particle: white confetti strip (tint it)", drawConfetti});
     book.add({"common/fx/coin.png", 64, 64, "animation part: gold coin", drawCoin});
     book.add({"common/fx/star.png", 64, 64, "animation part: gold star",
               [](Canvas& c) { starShape(c.cr(), c.cx(), c.cy() + 2, 28, pal::gold); }});
@@ -251,27 +259,31 @@ void addEffectRecipes(RecipeBook& book) {
     book.add({"common/fx/glow_soft.png", 256, 256, "animation part: big soft white glow", drawSoftDot});
     book.add({"common/fx/glow_ring.png", 256, 256, "animation part: glowing white ring (pulses, prop glows)",
               drawRing});
-    book.add({"common/fx/rays.png", 400, 400, "animation part: white sunburst (rewards, prize burst)", drawRays});
+    book.add(
+        {"common/fx/rays.png", 400, 400, "animation part: white sunburst (rewards, prize burst)", drawRays});
     book.add({"common/fx/ray.png", 64, 320, "animation part: one light ray, bright at the bottom", drawRay});
-    book.add({"common/fx/shine_sweep.png", 80, 260, "animation part: diagonal shine swept over buttons and packs",
-              drawSweep});
-    book.add({"common/fx/button_glow.png", 320, 150, "animation part: soft glow around a button", drawButtonGlow});
+    book.add({"common/fx/shine_sweep.png", 80, 260,
+              "animation part: diagonal shine swept over buttons and packs", drawSweep});
+    book.add(
+        {"common/fx/button_glow.png", 320, 150, "animation part: soft glow around a button", drawButtonGlow});
     book.add({"common/fx/flash.png", 128, 128, "animation part: white impact flash", drawSparkle});
     book.add({"common/fx/hammer.png", 160, 160, "animation part: hammer (pivot near the grip, head up-left)",
               [](Canvas& c) { hammer(c.cr(), c.cx(), c.cy(), 150, -35); }});
-    book.add({"common/fx/speed_2x.png", 220, 120, "animation part: speed-up 2x", [](Canvas& c) { drawSpeed(c, "2x"); }});
-    book.add({"common/fx/speed_3x.png", 220, 120, "animation part: speed-up 3x", [](Canvas& c) { drawSpeed(c, "3x"); }});
+    book.add({"common/fx/speed_2x.png", 220, 120, "animation part: speed-up 2x",
+              [](Canvas& c) { drawSpeed(c, "2x"); }});
+    book.add({"common/fx/speed_3x.png", 220, 120, "animation part: speed-up 3x",
+              [](Canvas& c) { drawSpeed(c, "3x"); }});
     book.add({"common/fx/chest_lid.png", 190, 90, "animation part: big chest lid (cut edge at the bottom)",
               [](Canvas& c) { drawChestPart(c, true); }});
-    book.add({"common/fx/chest_base.png", 190, 100, "animation part: big chest body (cut edge at the top)", [](Canvas& c) {
-                  drawChestPart(c, false);
-              }});
+    book.add({"common/fx/chest_base.png", 190, 100, "animation part: big chest body (cut edge at the top)",
+              [](Canvas& c) { drawChestPart(c, false); }});
     book.add({"common/fx/gift_box.png", 170, 170, "animation part: gift box",
               [](Canvas& c) { giftBox(c, c.cx(), c.cy() + 8, 150, pal::pink, pal::gold); }});
-    book.add({"common/fx/hand.png", 100, 120, "animation part: pointing hand (hammer guide), fingertip at top",
-              drawHand});
+    book.add({"common/fx/hand.png", 100, 120,
+              "animation part: pointing hand (hammer guide), fingertip at top", drawHand});
     book.add({"common/fx/sector_glow.png", 220, 300,
-              "animation part: selected wheel sector, 40 degree wedge; its tip (wheel centre) at the bottom middle",
+              "animation part: selected wheel sector, 40 degree wedge; its tip (wheel centre) at the bottom "
+              "middle",
               drawSectorGlow});
     book.add({"common/fx/rollback_big.png", 160, 160, "animation part: big rollback arrow", drawBigRollback});
     book.add({"common/fx/trophy.png", 160, 160, "animation part: trophy (start-level bonus)", drawTrophy});

@@ -23,10 +23,14 @@ struct WheelPrize {
 // Sector k holds prize k of the wheel's prize list; the sector pictures the dialog shows while
 // spinning come in the same groups (rollback 0, 3, 7; reflection 1, 5, 8; gold 2, 4, 6).
 constexpr WheelPrize kWheel[9] = {
-    {Prize::rollback, "PROPS_ROLLBACK", 1},     {Prize::reflection, "PROPS_REFLECTION", 1},
-    {Prize::gold, "GOLD", 20},                  {Prize::rollback, "PROPS_ROLLBACK", 2},
-    {Prize::gold, "GOLD", 50},                  {Prize::reflection, "PROPS_REFLECTION", 2},
-    {Prize::gold, "GOLD", 100},                 {Prize::rollback, "PROPS_ROLLBACK", 3},
+    {Prize::rollback, "PROPS_ROLLBACK", 1},
+    {Prize::reflection, "PROPS_REFLECTION", 1},
+    {Prize::gold, "GOLD", 20},
+    {Prize::rollback, "PROPS_ROLLBACK", 2},
+    {Prize::gold, "GOLD", 50},
+    {Prize::reflection, "PROPS_REFLECTION", 2},
+    {Prize::gold, "GOLD", 100},
+    {Prize::rollback, "PROPS_ROLLBACK", 3},
     {Prize::reflection, "PROPS_REFLECTION", 3},
 };
 
@@ -46,7 +50,9 @@ Color sectorColor(const WheelTheme& t, Prize p) {
 // sits at twelve o'clock and a positive sprite rotation turns clockwise, so the sector under
 // the pointer at rotation r is (r mod 360) / 40: sector k is centred 40k + 20 degrees
 // counter-clockwise from the top.
-double sectorMiddle(int k) { return (-90.0 - (40.0 * k + 20.0)) * M_PI / 180.0; }
+double sectorMiddle(int k) {
+    return (-90.0 - (40.0 * k + 20.0)) * M_PI / 180.0;
+}
 
 constexpr double kFaceRadius = 272;
 
@@ -111,7 +117,9 @@ void drawFace(Canvas& c, const WheelTheme& theme) {
     fillColor(cr, pal::night);
 }
 
-double bulbAngle(int i) { return (-90.0 + i * 20.0) * M_PI / 180.0; }
+double bulbAngle(int i) {
+    return (-90.0 + i * 20.0) * M_PI / 180.0;
+}
 
 void drawRim(Canvas& c, const WheelTheme& theme) {
     cairo_t* cr = c.cr();
@@ -154,7 +162,8 @@ void drawLights(Canvas& c, int parity) {
     for (int i = parity; i < 18; i += 2) {
         const double x = cx + bulbR * std::cos(bulbAngle(i));
         const double y = cy + bulbR * std::sin(bulbAngle(i));
-        glowShape(c, [&](cairo_t* m) { circle(m, x, y, 9); }, 12, pal::gold.lighter(0.3));
+        glowShape(
+            c, [&](cairo_t* m) { circle(m, x, y, 9); }, 12, pal::gold.lighter(0.3));
         circle(c.cr(), x, y, 6);
         fillColor(c.cr(), pal::white);
     }
@@ -220,7 +229,8 @@ void drawDigit(Canvas& c, int digit) {
 }
 
 void drawCounterFrame(Canvas& c) {
-    panelBox(c, 6, 4, c.width() - 12, c.height() - 12, 26, pal::night.withAlpha(0.8), pal::gold.withAlpha(0.9), 3);
+    panelBox(c, 6, 4, c.width() - 12, c.height() - 12, 26, pal::night.withAlpha(0.8),
+             pal::gold.withAlpha(0.9), 3);
 }
 
 void drawStand(Canvas& c) {
@@ -239,16 +249,20 @@ void drawStand(Canvas& c) {
 
 std::string wheelNote() {
     std::ostringstream out;
-    out << "Sector k of both wheel faces shows prize k of the prize list (remote \"vip_lottery_setting\"): the\n"
-        << "pointer is at twelve o'clock, so sector k is centred 40k + 20 degrees counter-clockwise from the top\n"
-        << "of the unrotated picture, and it is under the pointer while ((int) rotation mod 360) / 40 = k. A\n"
+    out << "Sector k of both wheel faces shows prize k of the prize list (remote \"vip_lottery_setting\"): "
+           "the\n"
+        << "pointer is at twelve o'clock, so sector k is centred 40k + 20 degrees counter-clockwise from the "
+           "top\n"
+        << "of the unrotated picture, and it is under the pointer while ((int) rotation mod 360) / 40 = k. "
+           "A\n"
         << "layout rotation of 20 starts in the middle of sector 0. The shipped prize list must match:\n\n"
         << "| Sector | key | count | sector picture |\n| --- | --- | --- | --- |\n";
     for (int k = 0; k < 9; ++k) {
         const char* picture = kWheel[k].kind == Prize::rollback     ? "jiangpin_03.png"
                               : kWheel[k].kind == Prize::reflection ? "jiangpin_02.png"
-                                                                     : "jiangpin_04.png";
-        out << "| " << k << " | \"" << kWheel[k].key << "\" | " << kWheel[k].count << " | " << picture << " |\n";
+                                                                    : "jiangpin_04.png";
+        out << "| " << k << " | \"" << kWheel[k].key << "\" | " << kWheel[k].count << " | " << picture
+            << " |\n";
     }
     out << "\nThe rims (\"zhuanpan_03\", \"zhuanpan_06\", not rotated) are 620x620 and centred on the faces\n"
         << "(560x560); the pointer's pivot is its round head: anchor (0.5, 0.7).\n";
@@ -258,13 +272,16 @@ std::string wheelNote() {
 }  // namespace
 
 void addLotteryRecipes(RecipeBook& book) {
-    book.add({"lottery/res/zhuanpan_02.png", 560, 560, "main-menu wheel face, 9 sectors (table below); rotated",
+    book.add({"lottery/res/zhuanpan_02.png", 560, 560,
+              "main-menu wheel face, 9 sectors (table below); rotated",
               [](Canvas& c) { drawFace(c, kMainTheme); }});
-    book.add({"lottery/res/zhuanpan_03.png", 620, 620, "main-menu wheel rim with bulbs (over the face, not rotated)",
+    book.add({"lottery/res/zhuanpan_03.png", 620, 620,
+              "main-menu wheel rim with bulbs (over the face, not rotated)",
               [](Canvas& c) { drawRim(c, kMainTheme); }});
     book.add({"lottery/res/zhuanpan_05.png", 560, 560, "battle wheel face, same sectors, cool colours",
               [](Canvas& c) { drawFace(c, kBattleTheme); }});
-    book.add({"lottery/res/zhuanpan_06.png", 620, 620, "battle wheel rim", [](Canvas& c) { drawRim(c, kBattleTheme); }});
+    book.add({"lottery/res/zhuanpan_06.png", 620, 620, "battle wheel rim",
+              [](Canvas& c) { drawRim(c, kBattleTheme); }});
     book.add({"lottery/res/lights_a.png", 620, 620, "wheel light animation part: even bulbs lit",
               [](Canvas& c) { drawLights(c, 0); }});
     book.add({"lottery/res/lights_b.png", 620, 620, "wheel light animation part: odd bulbs lit",
@@ -273,9 +290,11 @@ void addLotteryRecipes(RecipeBook& book) {
               drawPointer});
     book.add({"lottery/res/choujiangwenhao.png", 124, 124, "idle centre picture (\"choujiangwenhao_41\")",
               drawQuestion});
-    book.add({"lottery/res/jiangpin_02.png", 124, 124, "centre picture while spinning: reflection sectors 1, 5, 8",
+    book.add({"lottery/res/jiangpin_02.png", 124, 124,
+              "centre picture while spinning: reflection sectors 1, 5, 8",
               [](Canvas& c) { drawPrizePicture(c, Prize::reflection); }});
-    book.add({"lottery/res/jiangpin_03.png", 124, 124, "centre picture while spinning: rollback sectors 0, 3, 7",
+    book.add({"lottery/res/jiangpin_03.png", 124, 124,
+              "centre picture while spinning: rollback sectors 0, 3, 7",
               [](Canvas& c) { drawPrizePicture(c, Prize::rollback); }});
     book.add({"lottery/res/jiangpin_04.png", 124, 124, "centre picture while spinning: gold sectors 2, 4, 6",
               [](Canvas& c) { drawPrizePicture(c, Prize::gold); }});
@@ -284,8 +303,12 @@ void addLotteryRecipes(RecipeBook& book) {
                   "spin counter digit " + std::to_string(digit) + " (\"cishu_01_2\")",
                   [digit](Canvas& c) { drawDigit(c, digit); }});
     }
-    book.add({"lottery/res/cishudikuang.png", 150, 96, "spin counter frame (\"cishudikuang_1\"), nine-slice",
-              drawCounterFrame, {40, 36, 40, 40}});
+    book.add({"lottery/res/cishudikuang.png",
+              150,
+              96,
+              "spin counter frame (\"cishudikuang_1\"), nine-slice",
+              drawCounterFrame,
+              {40, 36, 40, 40}});
     book.add({"lottery/res/wheel_stand.png", 360, 150, "stand under the wheel", drawStand});
     book.note("Lottery wheel", wheelNote());
 }

@@ -33,7 +33,8 @@ void drawMainBackground(Canvas& c) {
     for (int i = 0; i < 14; ++i) {
         const double x = dice.between(0, c.width());
         const double y = dice.between(c.height() * 0.55, c.height());
-        tintedBox(c, x, y, dice.between(50, 96), dice.between(-0.5, 0.5), kRamp[i % 7], dice.between(0.25, 0.5));
+        tintedBox(c, x, y, dice.between(50, 96), dice.between(-0.5, 0.5), kRamp[i % 7],
+                  dice.between(0.25, 0.5));
     }
 }
 
@@ -43,7 +44,9 @@ void drawLogo(Canvas& c) {
     const double size = 104;
     const double gap = 10;
     const double x0 = c.cx() - 2 * (size + gap);
-    glowShape(c, [&](cairo_t* m) { roundRect(m, 30, 70, c.width() - 60, 150, 60); }, 30, pal::violet.withAlpha(0.6));
+    glowShape(
+        c, [&](cairo_t* m) { roundRect(m, 30, 70, c.width() - 60, 150, 60); }, 30,
+        pal::violet.withAlpha(0.6));
     for (int i = 0; i < 5; ++i) {
         const double x = x0 + i * (size + gap);
         const double y = c.cy() - 10 + (i % 2 == 0 ? -8 : 8);
@@ -72,7 +75,8 @@ void drawLogo(Canvas& c) {
     }
     // Balls flying off the last letter.
     const Color balls[] = {pal::white, pal::cyan, pal::pink};
-    for (int i = 0; i < 3; ++i) ball(cr, c.width() - 70 - i * 46, 56 + i * 18 - i * i * 6, 15 - i * 2, balls[i]);
+    for (int i = 0; i < 3; ++i)
+        ball(cr, c.width() - 70 - i * 46, 56 + i * 18 - i * i * 6, 15 - i * 2, balls[i]);
 }
 
 void drawPlayButton(Canvas& c, bool pressed) {
@@ -99,14 +103,16 @@ void drawLaserMarker(Canvas& c) {
 }
 
 void drawLotteryEntry(Canvas& c) {
-    glowShape(c, [&](cairo_t* m) { circle(m, c.cx(), c.cy(), c.width() * 0.4); }, 14, pal::gold.withAlpha(0.55));
+    glowShape(
+        c, [&](cairo_t* m) { circle(m, c.cx(), c.cy(), c.width() * 0.4); }, 14, pal::gold.withAlpha(0.55));
     miniWheel(c, c.cx(), c.cy() + 4, c.width() * 0.38);
 }
 
 void drawScoreRing(Canvas& c) {
     cairo_t* cr = c.cr();
     const double r = c.width() / 2.0 - 20;
-    glowShape(c, [&](cairo_t* m) { circle(m, c.cx(), c.cy(), r + 6); }, 16, pal::violet.withAlpha(0.7));
+    glowShape(
+        c, [&](cairo_t* m) { circle(m, c.cx(), c.cy(), r + 6); }, 16, pal::violet.withAlpha(0.7));
     circle(cr, c.cx(), c.cy(), r);
     fillRadial(cr, c.cx(), c.cy(), r, pal::plum, pal::night);
     circle(cr, c.cx(), c.cy(), r);
@@ -196,7 +202,8 @@ void drawStars(Canvas& c) {
 void addScreenRecipes(RecipeBook& book) {
     book.add({"main/res/main_bg.png", 750, 1334, "main menu background", drawMainBackground});
     book.add({"main/res/logo.png", 620, 300, "game logo: TIVOK on five ramp-coloured boxes", drawLogo});
-    book.add({"main/res/play.png", 400, 170, "main \"Button_play\"", [](Canvas& c) { drawPlayButton(c, false); }});
+    book.add(
+        {"main/res/play.png", 400, 170, "main \"Button_play\"", [](Canvas& c) { drawPlayButton(c, false); }});
     book.add({"main/res/play_pressed.png", 400, 170, "main \"Button_play\", pressed",
               [](Canvas& c) { drawPlayButton(c, true); }});
     const Color balls[] = {pal::pink, pal::cyan, pal::gold};
@@ -206,20 +213,26 @@ void addScreenRecipes(RecipeBook& book) {
                   "decorative bouncing ball \"qiu_" + std::to_string(i + 1) + "\" (circle body, radius 40)",
                   [color](Canvas& c) { ball(c.cr(), c.cx(), c.cy(), 39, color); }});
     }
-    book.add({"main/res/laser_marker.png", 64, 64, "laser-sight marker (\"fangshexian_biaoshi\")", drawLaserMarker});
+    book.add({"main/res/laser_marker.png", 64, 64, "laser-sight marker (\"fangshexian_biaoshi\")",
+              drawLaserMarker});
     book.add({"main/res/lottery_entry.png", 140, 140, "lottery entry (\"Panel_lottery\")", drawLotteryEntry});
     book.add({"revival/res/revival_bg.png", 750, 1334, "revival and result screen background",
               [](Canvas& c) { nightBackdrop(c, pal::night, pal::indigo.darker(0.2), 31, 1.0); }});
     book.add({"revival/res/score_ring.png", 320, 320, "score ring behind \"Text_score\"", drawScoreRing});
-    book.add({"revival/res/qiukuang.png", 150, 180, "revival drawing: box turned over (icon in the well, text below)",
+    book.add({"revival/res/qiukuang.png", 150, 180,
+              "revival drawing: box turned over (icon in the well, text below)",
               [](Canvas& c) { drawCard(c, true); }});
     book.add({"revival/res/choujiangkuang.png", 150, 180, "revival drawing: closed box (\"Lottery_box_%d\")",
               [](Canvas& c) { drawCard(c, false); }});
-    book.add({"revival/res/highlight.png", 170, 200, "revival drawing: running light (\"Sprite_highlight_%d\")",
-              drawCardHighlight});
+    book.add({"revival/res/highlight.png", 170, 200,
+              "revival drawing: running light (\"Sprite_highlight_%d\")", drawCardHighlight});
     book.add({"revival/res/unknowball.png", 90, 90, "revival drawing: mystery ball prize", drawMysteryBall});
-    book.add({"sale/res/sale_art.png", 520, 300, "flash-sale picture: coins, rollbacks, reflections", drawSaleArt});
-    book.add({"sale/res/countdown_frame.png", 280, 70, "flash-sale countdown frame (\"daojishikuang_01_13\")",
+    book.add({"sale/res/sale_art.png", 520, 300, "flash-sale picture: coins, rollbacks, reflections",
+              drawSaleArt});
+    book.add({"sale/res/countdown_frame.png",
+              280,
+              70,
+              "flash-sale countdown frame (\"daojishikuang_01_13\")",
               [](Canvas& c) {
                   panelBox(c, 6, 4, c.width() - 12, c.height() - 12, 26, pal::night.withAlpha(0.85),
                            pal::red.withAlpha(0.9), 3);

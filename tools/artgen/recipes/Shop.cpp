@@ -13,10 +13,14 @@ constexpr int kPackW = 220;
 constexpr int kPackH = 260;
 constexpr double kPackRadius = 30;
 
-void packFace(cairo_t* cr) { roundRect(cr, 6, 4, kPackW - 12, kPackH - 14, kPackRadius); }
+void packFace(cairo_t* cr) {
+    roundRect(cr, 6, 4, kPackW - 12, kPackH - 14, kPackRadius);
+}
 
 void drawCell(Canvas& c, Color face, Color edge, bool glow) {
-    if (glow) glowShape(c, [&](cairo_t* m) { roundRect(m, 8, 6, c.width() - 16, c.height() - 16, 28); }, 10, edge);
+    if (glow)
+        glowShape(
+            c, [&](cairo_t* m) { roundRect(m, 8, 6, c.width() - 16, c.height() - 16, 28); }, 10, edge);
     panelBox(c, 8, 6, c.width() - 16, c.height() - 18, 28, face, edge, 4);
 }
 
@@ -77,7 +81,8 @@ void drawCoinPile(Canvas& c, int rows) {
     const double r = std::min(26.0, (c.width() - 20) / (2.0 * rows));
     const double baseY = c.height() - r - 8;
     circle(cr, c.cx(), baseY + r * 0.7, c.width() * 0.4);
-    fillRadial(cr, c.cx(), baseY + r * 0.7, c.width() * 0.4, pal::gold.withAlpha(0.3), pal::gold.withAlpha(0));
+    fillRadial(cr, c.cx(), baseY + r * 0.7, c.width() * 0.4, pal::gold.withAlpha(0.3),
+               pal::gold.withAlpha(0));
     for (int row = 0; row < rows; ++row) {
         const int count = rows - row;
         const double y = baseY - row * r * 1.45;
@@ -107,7 +112,8 @@ void drawLaserPack(Canvas& c, bool pressed) {
 
 void drawLaserIcon(Canvas& c) {
     cairo_t* cr = c.cr();
-    glowShape(c, [&](cairo_t* m) { circle(m, c.cx(), c.cy(), 30); }, 12, pal::red.withAlpha(0.8));
+    glowShape(
+        c, [&](cairo_t* m) { circle(m, c.cx(), c.cy(), 30); }, 12, pal::red.withAlpha(0.8));
     cairo_move_to(cr, 8, c.height() - 12);
     cairo_line_to(cr, c.cx(), c.cy());
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
@@ -149,11 +155,17 @@ void addShopRecipes(RecipeBook& book) {
     book.addAt(both("dikuang_xuanzhong.png"),
                {"", 210, 230, "skin cell frame: selected (green glow)",
                 [](Canvas& c) { drawCell(c, pal::panelLight, pal::green, true); }});
-    book.addAt(both("dikuang_yiyong.png"), {"", 210, 230, "skin cell frame: owned",
-                                            [](Canvas& c) { drawCell(c, pal::panelLight, pal::blue, false); }});
-    book.add({"shop/res/selected_tick.png", 52, 52, "selected mark in a skin cell (\"Image_selected\")", drawTick});
-    book.add({"shop/res/price_bg.png", 150, 48, "price tag of a skin cell (\"Panel_price\"): coin left, text right",
-              drawPriceTag, {44, 20, 24, 20}});
+    book.addAt(both("dikuang_yiyong.png"), {"", 210, 230, "skin cell frame: owned", [](Canvas& c) {
+                                                drawCell(c, pal::panelLight, pal::blue, false);
+                                            }});
+    book.add({"shop/res/selected_tick.png", 52, 52, "selected mark in a skin cell (\"Image_selected\")",
+              drawTick});
+    book.add({"shop/res/price_bg.png",
+              150,
+              48,
+              "price tag of a skin cell (\"Panel_price\"): coin left, text right",
+              drawPriceTag,
+              {44, 20, 24, 20}});
     book.add({"shop/res/shangdian_goumai_txzz_tu.png", kPackW, kPackH,
               "7800-pack shine stencil: opaque outside the pack's face (alpha threshold 0.9, inverted)",
               drawPackStencil});
@@ -167,16 +179,30 @@ void addShopRecipes(RecipeBook& book) {
     for (int i = 0; i < 5; ++i) {
         const int rows = piles[i];
         book.add({"shop/res/coins_" + std::to_string(i + 1) + ".png", 170, 130,
-                  std::string("coin pile of the ") + packs[i] + " pack", [rows](Canvas& c) { drawCoinPile(c, rows); }});
+                  std::string("coin pile of the ") + packs[i] + " pack",
+                  [rows](Canvas& c) { drawCoinPile(c, rows); }});
     }
-    book.add({"shop/res/ad_pack.png", 170, 130, "free-gold ad pack picture (\"Button_gold_ad\")", drawAdPack});
-    book.add({"shop/res/laser_pack.png", 220, 150, "laser-sight pack button (\"Button_guideline_*\"), nine-slice",
-              [](Canvas& c) { drawLaserPack(c, false); }, {40, 36, 40, 44}});
-    book.add({"shop/res/laser_pack_pressed.png", 220, 150, "laser-sight pack button, pressed",
-              [](Canvas& c) { drawLaserPack(c, true); }, {40, 36, 40, 44}});
+    book.add(
+        {"shop/res/ad_pack.png", 170, 130, "free-gold ad pack picture (\"Button_gold_ad\")", drawAdPack});
+    book.add({"shop/res/laser_pack.png",
+              220,
+              150,
+              "laser-sight pack button (\"Button_guideline_*\"), nine-slice",
+              [](Canvas& c) { drawLaserPack(c, false); },
+              {40, 36, 40, 44}});
+    book.add({"shop/res/laser_pack_pressed.png",
+              220,
+              150,
+              "laser-sight pack button, pressed",
+              [](Canvas& c) { drawLaserPack(c, true); },
+              {40, 36, 40, 44}});
     book.add({"shop/res/laser_icon.png", 96, 96, "laser-sight icon (shop packs, tips)", drawLaserIcon});
-    book.add({"shop/res/section_bar.png", 700, 64, "section title bar (\"Text_laser_sight\", \"Text_ball\")",
-              drawSectionBar, {40, 0, 40, 0}});
+    book.add({"shop/res/section_bar.png",
+              700,
+              64,
+              "section title bar (\"Text_laser_sight\", \"Text_ball\")",
+              drawSectionBar,
+              {40, 0, 40, 0}});
     book.add({"shop/res/shop_bg.png", 750, 1334, "shop background",
               [](Canvas& c) { nightBackdrop(c, pal::plum.darker(0.3), pal::night, 23, 0.8); }});
     book.add({"shop/res/top_bar.png", 750, 140, "shop top bar (\"Panel_top\")", drawShopTopBar});
