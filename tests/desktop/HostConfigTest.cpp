@@ -1,9 +1,10 @@
+#include "desktop/host/HostConfig.h"
+
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
 
 #include <string>
 
-#include "desktop/host/HostConfig.h"
 #include "desktop/host/RemoteConfigHost.h"
 #include "engine/platform/FileUtils.h"
 

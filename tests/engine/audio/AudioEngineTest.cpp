@@ -1,10 +1,11 @@
+#include "engine/audio/AudioEngine.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
 #include <memory>
 
-#include "engine/audio/AudioEngine.h"
 #include "engine/audio/RecordingAudioBackend.h"
 
 namespace engine {

@@ -1,3 +1,5 @@
+#include "engine/audio/SdlMixerBackend.h"
+
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_mixer.h>
 #include <gtest/gtest.h>
@@ -8,7 +10,6 @@
 #include <vector>
 
 #include "engine/audio/AudioEngine.h"
-#include "engine/audio/SdlMixerBackend.h"
 #include "engine/platform/LogCapture.h"
 #include "support/ScratchDir.h"
 

@@ -1,3 +1,5 @@
+#include "engine/host/JniHelper.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -5,7 +7,6 @@
 
 #include "engine/host/HostActivity.h"
 #include "engine/host/HostRegistry.h"
-#include "engine/host/JniHelper.h"
 #include "engine/host/JniString.h"
 #include "engine/platform/LogCapture.h"
 

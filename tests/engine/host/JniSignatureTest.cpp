@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "engine/host/JniSignature.h"
+
+#include <gtest/gtest.h>
 
 using engine::HostValue;
 using engine::JniSignature;

@@ -2,6 +2,8 @@
 // restarts, pooled systems that outlive their removal, position types, seeded repeatability
 // and broken files.
 
+#include "engine/particles/ParticleSystem.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -9,7 +11,6 @@
 #include <vector>
 
 #include "engine/core/RefPtr.h"
-#include "engine/particles/ParticleSystem.h"
 #include "engine/platform/LogCapture.h"
 #include "engine/platform/Random.h"
 #include "engine/render/NullRenderer.h"

@@ -1,7 +1,8 @@
+#include "engine/physics/PairRules.h"
+
 #include <gtest/gtest.h>
 
 #include "PhysicsFixture.h"
-#include "engine/physics/PairRules.h"
 
 using namespace engine;
 using namespace physics_test;

@@ -1,3 +1,5 @@
+#include "engine/platform/Clock.h"
+
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <time.h>
@@ -5,8 +7,6 @@
 #include <cmath>
 #include <ctime>
 #include <string>
-
-#include "engine/platform/Clock.h"
 
 using engine::Clock;
 

@@ -1,3 +1,5 @@
+#include "engine/platform/Device.h"
+
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -5,7 +7,6 @@
 #include <optional>
 #include <string>
 
-#include "engine/platform/Device.h"
 #include "engine/platform/LogCapture.h"
 
 using engine::Device;

@@ -1,3 +1,5 @@
+#include "engine/platform/FileUtils.h"
+
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <sys/stat.h>
@@ -5,7 +7,6 @@
 #include <filesystem>
 
 #include "FileHelpers.h"
-#include "engine/platform/FileUtils.h"
 #include "engine/platform/LogCapture.h"
 
 using engine::FileUtils;

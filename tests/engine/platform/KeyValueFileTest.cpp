@@ -1,10 +1,11 @@
+#include "engine/platform/KeyValueFile.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
 
 #include "FileHelpers.h"
-#include "engine/platform/KeyValueFile.h"
 
 using engine::KeyValueFile;
 using Entries = KeyValueFile::Entries;

@@ -1,10 +1,10 @@
+#include "engine/platform/Random.h"
+
 #include <gtest/gtest.h>
 
 #include <climits>
 #include <set>
 #include <vector>
-
-#include "engine/platform/Random.h"
 
 using engine::Random;
 

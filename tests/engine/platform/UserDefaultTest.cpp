@@ -1,8 +1,9 @@
+#include "engine/platform/UserDefault.h"
+
 #include <filesystem>
 
 #include "UserDefaultTestFixture.h"
 #include "engine/platform/LogCapture.h"
-#include "engine/platform/UserDefault.h"
 
 using engine::UserDefault;
 

@@ -1,11 +1,12 @@
 // Text layout and drawing: sizes right after a change, wrapping, alignment, effects, fallback.
+#include "engine/render/Label.h"
+
 #include <gtest/gtest.h>
 
 #include "RenderTestSupport.h"
 #include "engine/core/RefPtr.h"
 #include "engine/platform/LogCapture.h"
 #include "engine/render/FontCache.h"
-#include "engine/render/Label.h"
 #include "engine/render/SoftwareRenderer.h"
 
 namespace engine {

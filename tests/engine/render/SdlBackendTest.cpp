@@ -1,4 +1,6 @@
 // The window backend drawn through SDL's software renderer on a surface (no display needed).
+#include "engine/render/SdlBackend.h"
+
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
@@ -10,7 +12,6 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/render/ClippingNode.h"
 #include "engine/render/LayerColor.h"
-#include "engine/render/SdlBackend.h"
 #include "engine/render/SoftwareRenderer.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/TextureCache.h"

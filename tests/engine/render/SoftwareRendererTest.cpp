@@ -1,4 +1,6 @@
 // Pixels of small scenes drawn by the software backend.
+#include "engine/render/SoftwareRenderer.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -10,7 +12,6 @@
 #include "engine/render/ClippingNode.h"
 #include "engine/render/LayerColor.h"
 #include "engine/render/Scale9Sprite.h"
-#include "engine/render/SoftwareRenderer.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/TextureCache.h"
 

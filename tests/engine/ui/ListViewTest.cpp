@@ -1,10 +1,11 @@
+#include "engine/ui/ListView.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "UiTestSupport.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/ListView.h"
 
 using namespace engine;
 using namespace engine::ui;

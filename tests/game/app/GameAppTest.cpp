@@ -1,3 +1,5 @@
+#include "game/app/GameApp.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,7 +13,6 @@
 #include "engine/host/JniHelper.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/LogCapture.h"
-#include "game/app/GameApp.h"
 #include "game/framework/BaseScene.h"
 #include "game/services/AudioManager.h"
 #include "game/services/LanguageManager.h"

@@ -1,5 +1,7 @@
 // The board cell: its colour ramp and thresholds, hits and breaks, the hit halo and the hammer.
 
+#include "game/battle/ZafBox.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -12,7 +14,6 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/render/Label.h"
 #include "engine/render/Sprite.h"
-#include "game/battle/ZafBox.h"
 #include "support/EngineFixture.h"
 
 namespace {

@@ -1,6 +1,8 @@
 // The start-level bonus card: its message with the ball count picked out, the master variant,
 // and closing only once the add-ball animation has ended.
 
+#include "game/battle_dialogs/BallTipsDialog.h"
+
 #include <gtest/gtest.h>
 
 #include "DialogFixture.h"
@@ -9,7 +11,6 @@
 #include "engine/ui/RichText.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/WidgetLookup.h"
-#include "game/battle_dialogs/BallTipsDialog.h"
 #include "game/state/StartLevelConfig.h"
 #include "support/state/SavedBattleText.h"
 

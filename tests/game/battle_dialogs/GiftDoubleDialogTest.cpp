@@ -1,6 +1,8 @@
 // The gift-doubling card: what it shows for each gift and ad mode, the timing of its buttons,
 // the choices it records, and its one result when it leaves the screen.
 
+#include "game/battle_dialogs/GiftDoubleDialog.h"
+
 #include <gtest/gtest.h>
 
 #include "DialogFixture.h"
@@ -8,7 +10,6 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/WidgetLookup.h"
-#include "game/battle_dialogs/GiftDoubleDialog.h"
 #include "support/state/SavedBattleText.h"
 
 using namespace testsupport;

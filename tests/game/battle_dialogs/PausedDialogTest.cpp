@@ -1,13 +1,14 @@
 // The pause dialog: the sound switch, continue, restart (hidden), main menu, shop, back key and
 // its native ad.
 
+#include "game/battle_dialogs/PausedDialog.h"
+
 #include <gtest/gtest.h>
 
 #include "DialogFixture.h"
 #include "engine/core/Director.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/WidgetLookup.h"
-#include "game/battle_dialogs/PausedDialog.h"
 #include "game/services/AudioManager.h"
 #include "game/shop/ShopScene.h"
 

@@ -1,13 +1,14 @@
 // The revival drawing: the weighted draw, the light chase counted in frames, the first prize
 // and the mystery-ball box, the second draw after a rewarded ad, and short remote tables.
 
+#include "game/battle_dialogs/RevivalDrawingDialog.h"
+
 #include <gtest/gtest.h>
 
 #include "DialogFixture.h"
 #include "engine/platform/Random.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
-#include "game/battle_dialogs/RevivalDrawingDialog.h"
 #include "game/state/BallConfig.h"
 #include "support/state/SavedBattleText.h"
 

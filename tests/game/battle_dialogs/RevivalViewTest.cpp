@@ -1,6 +1,8 @@
 // The revival screen: the free revivals of the day and their countdown, the revival cost, the
 // result codes, the next-milestone tip and the back key.
 
+#include "game/battle_dialogs/RevivalView.h"
+
 #include <gtest/gtest.h>
 
 #include "DialogFixture.h"
@@ -12,7 +14,6 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/WidgetLookup.h"
 #include "game/battle_dialogs/EndOfRun.h"
-#include "game/battle_dialogs/RevivalView.h"
 #include "support/state/SavedBattleText.h"
 
 using namespace testsupport;

@@ -1,6 +1,8 @@
 // The treasure card: the chest's stages, the rewarded ad that opens it, the random reward and
 // its range, closing without a reward, and the card staying open to the back key and outside taps.
 
+#include "game/battle_dialogs/TreasureDialog.h"
+
 #include <gtest/gtest.h>
 
 #include "DialogFixture.h"
@@ -9,7 +11,6 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/WidgetLookup.h"
-#include "game/battle_dialogs/TreasureDialog.h"
 #include "support/state/SavedBattleText.h"
 
 using namespace testsupport;

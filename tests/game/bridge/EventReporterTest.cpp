@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "game/bridge/EventReporter.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 

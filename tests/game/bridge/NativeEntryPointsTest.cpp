@@ -1,8 +1,9 @@
+#include "game/bridge/NativeEntryPoints.h"
+
 #include <gtest/gtest.h>
 
 #include "engine/host/JniHelper.h"
 #include "engine/host/JniString.h"
-#include "game/bridge/NativeEntryPoints.h"
 #include "support/state/PlayerStateFixture.h"
 
 namespace {

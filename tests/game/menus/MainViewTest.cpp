@@ -2,6 +2,8 @@
 // frame, the lottery entry and its start-up opening, the flash-sale badge and its timer, the
 // laser-sight marker, the sound switch, the gold text and the back key.
 
+#include "game/menus/MainView.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -17,7 +19,6 @@
 #include "game/battle/BattleScene.h"
 #include "game/lottery/LotteryDialog.h"
 #include "game/menus/MainScene.h"
-#include "game/menus/MainView.h"
 #include "game/menus/QuitDialog.h"
 #include "game/offers/FlashSaleDialog.h"
 #include "game/services/AudioManager.h"

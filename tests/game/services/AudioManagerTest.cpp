@@ -1,3 +1,5 @@
+#include "game/services/AudioManager.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -7,7 +9,6 @@
 #include "engine/audio/RecordingAudioBackend.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/UserDefault.h"
-#include "game/services/AudioManager.h"
 #include "support/ScratchDir.h"
 
 namespace {

@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "game/services/FormatPlaceholders.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 

@@ -1,10 +1,11 @@
+#include "game/services/LanguageManager.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "engine/platform/Device.h"
 #include "engine/platform/FileUtils.h"
-#include "game/services/LanguageManager.h"
 
 namespace {
 

@@ -1,6 +1,8 @@
 // The gold dialog (the need, the callback once the gold suffices, the packs and the flash-sale
 // offer above it) and the gold-shortage dialog.
 
+#include "game/shop/GoldDialog.h"
+
 #include <gtest/gtest.h>
 
 #include "engine/platform/UserDefault.h"
@@ -10,7 +12,6 @@
 #include "game/monetization/BillingManager.h"
 #include "game/offers/FlashSaleDialog.h"
 #include "game/services/EventReportManager.h"
-#include "game/shop/GoldDialog.h"
 #include "game/shop/GoldLackAddDialog.h"
 #include "game/state/BattleStatusManager.h"
 #include "support/menus/ScreenFixture.h"

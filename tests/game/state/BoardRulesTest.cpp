@@ -1,10 +1,11 @@
+#include "game/state/BoardRules.h"
+
 #include <gtest/gtest.h>
 
 #include <map>
 #include <random>
 #include <string>
 
-#include "game/state/BoardRules.h"
 #include "support/state/ScriptedDraw.h"
 
 namespace {

@@ -1,6 +1,7 @@
+#include "game/state/ConfigTables.h"
+
 #include <gtest/gtest.h>
 
-#include "game/state/ConfigTables.h"
 #include "game/state/JsonText.h"
 
 using namespace configtables;

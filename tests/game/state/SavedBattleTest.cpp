@@ -1,12 +1,13 @@
 // "game.json" and "ball_status.json": the formats, the restore onto the ring, the backup and the
 // failure rules.
 
+#include "game/state/SavedBattle.h"
+
 #include <gtest/gtest.h>
 
 #include "engine/platform/UserDefault.h"
 #include "game/battle/ZafBox.h"
 #include "game/state/PlayerKeys.h"
-#include "game/state/SavedBattle.h"
 #include "support/state/PlayerStateFixture.h"
 
 using namespace testsupport;
