@@ -68,7 +68,7 @@ Node* stressFrame() {
         root->addChild(s);
     }
     for (int i = 0; i < 200; ++i) {
-        Label* l = Label::createWithTTF(std::to_string(i * 17), Label::kDefaultFont, 32);
+        Label* l = Label::createWithTTF(std::to_string(i * 17), Label::DEFAULT_FONT, 32);
         l->setPosition(static_cast<float>((i * 53) % 750), static_cast<float>((i * 67) % 1334));
         root->addChild(l);
     }
@@ -86,7 +86,7 @@ Node* battleBoard() {
         Sprite* icon = Sprite::create("bench/icon.png");
         icon->setPosition(60 + i * 180, 1274);
         root->addChild(icon);
-        Label* text = Label::createWithTTF(std::to_string(1000 + i * 250), Label::kDefaultFont, 30);
+        Label* text = Label::createWithTTF(std::to_string(1000 + i * 250), Label::DEFAULT_FONT, 30);
         text->enableOutline(Color4B::WHITE, 1);
         text->setPosition(130 + i * 180, 1274);
         root->addChild(text);
@@ -98,7 +98,7 @@ Node* battleBoard() {
         Sprite* cell = Sprite::create("bench/box.png");
         cell->setPosition(46 + (i % 8) * 93, 47 + (i / 8) * 96);
         cell->setColor(Color3B(static_cast<uint8_t>(255 - i * 3), static_cast<uint8_t>(80 + i * 2), 90));
-        Label* n = Label::createWithTTF(std::to_string(i * 3 + 1), Label::kDefaultFont, 32);
+        Label* n = Label::createWithTTF(std::to_string(i * 3 + 1), Label::DEFAULT_FONT, 32);
         n->setTextColor(Color4B(0, 0, 0, 230));
         n->setPosition(46, 47);
         cell->addChild(n);

@@ -15,7 +15,7 @@ namespace desktop {
 
 namespace {
 
-constexpr double FRAME_SECONDS = 1.0 / 60.0;
+constexpr double kFrameSeconds = 1.0 / 60.0;
 
 // Headless: the canvas of the design size; a frame is drawn only when a screenshot is asked
 // for (a software frame costs milliseconds, and most runs show nobody anything).
@@ -90,9 +90,9 @@ class WindowDisplay : public Display {
         while (!quit && !director->isEnded()) {
             SDL_Event e;
             while (SDL_PollEvent(&e)) quit |= handle(e, feeder);
-            director->mainLoop(float(FRAME_SECONDS));
+            director->mainLoop(float(kFrameSeconds));
             // Fixed 60 frames per second: the game counts frames.
-            next += Uint64(FRAME_SECONDS * frequency);
+            next += Uint64(kFrameSeconds * frequency);
             Uint64 now = SDL_GetPerformanceCounter();
             if (next > now)
                 SDL_Delay(Uint32((next - now) * 1000 / frequency));

@@ -25,7 +25,7 @@ namespace desktop {
 
 namespace {
 
-constexpr float FRAME_SECONDS = 1.0f / 60.0f;
+constexpr float kFrameSeconds = 1.0f / 60.0f;
 
 engine::EventDispatcher* dispatcher() {
     return engine::Director::getInstance()->getEventDispatcher();
@@ -104,8 +104,8 @@ int runHeadless(const Options& o, Display& display) {
         if (o.autoplayTurns > 0) autoplayer.onFrame(frame);
         if (feeder.quitRequested() || director->isEnded()) break;
         if (o.autoplayTurns > 0 && autoplayer.finished()) break;
-        engine::Clock::advance(FRAME_SECONDS);
-        director->mainLoop(FRAME_SECONDS);
+        engine::Clock::advance(kFrameSeconds);
+        director->mainLoop(kFrameSeconds);
         std::string shot = feeder.takeScreenshotRequest();
         if (!shot.empty()) display.saveScreenshot(shot);
         if (o.frames == 0 && next >= commands.size() && o.autoplayTurns == 0) break;

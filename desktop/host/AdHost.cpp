@@ -11,9 +11,9 @@ namespace desktop {
 
 namespace {
 
-const char* const CLASS_PATH = "com/zaf/ball/ad/AdPlayer";
-const char* const SIG_VOID = "(Ljava/lang/String;)V";
-const char* const SIG_BOOL = "(Ljava/lang/String;)Z";
+const char* const kClassPath = "com/zaf/ball/ad/AdPlayer";
+const char* const kSigVoid = "(Ljava/lang/String;)V";
+const char* const kSigBool = "(Ljava/lang/String;)Z";
 
 using Entry = void (*)(JNIEnv*, jclass, jstring);
 
@@ -70,7 +70,7 @@ void AdHost::registerMethods() {
     auto& registry = engine::HostRegistry::getInstance();
     using Args = std::vector<engine::HostValue>;
     auto onVoid = [&registry](const char* method, std::function<void(const std::string&)> act) {
-        registry.registerStatic(CLASS_PATH, method, SIG_VOID, [act](const Args& args) {
+        registry.registerStatic(kClassPath, method, kSigVoid, [act](const Args& args) {
             act(firstString(args));
             return engine::HostValue();
         });
@@ -86,9 +86,9 @@ void AdHost::registerMethods() {
     onVoid("showDialogNativeAd", [this](const std::string& id) { _shownNative.insert(id); });
     onVoid("hideDialogNativeAd", [this](const std::string& id) { _shownNative.erase(id); });
     onVoid("hideRevivalDialogNativeAd", [this](const std::string& id) { _shownNative.erase(id); });
-    registry.registerStatic(CLASS_PATH, "isRewardAdLoaded", SIG_BOOL,
+    registry.registerStatic(kClassPath, "isRewardAdLoaded", kSigBool,
                             [this](const Args&) { return engine::HostValue(_settings.rewardedLoaded); });
-    registry.registerStatic(CLASS_PATH, "isInterstitialAdLoaded", SIG_BOOL, [this](const Args& args) {
+    registry.registerStatic(kClassPath, "isInterstitialAdLoaded", kSigBool, [this](const Args& args) {
         return engine::HostValue(_loadedInterstitials.count(firstString(args)) > 0);
     });
 }

@@ -5,7 +5,7 @@
 namespace desktop {
 
 namespace {
-const char* const CLASS_PATH = "com/zaf/merlok/integration/quick_start/RemoteConfigHelper";
+const char* const kClassPath = "com/zaf/merlok/integration/quick_start/RemoteConfigHelper";
 }  // namespace
 
 const std::string& firstString(const std::vector<engine::HostValue>& args) {
@@ -35,15 +35,15 @@ int64_t RemoteConfigHost::getLong(const std::string& key) const {
 
 void RemoteConfigHost::registerMethods() {
     auto& registry = engine::HostRegistry::getInstance();
-    registry.registerStatic(CLASS_PATH, "getString", "(Ljava/lang/String;)Ljava/lang/String;",
+    registry.registerStatic(kClassPath, "getString", "(Ljava/lang/String;)Ljava/lang/String;",
                             [this](const std::vector<engine::HostValue>& args) {
                                 return engine::HostValue(getString(firstString(args)));
                             });
-    registry.registerStatic(CLASS_PATH, "getBoolean", "(Ljava/lang/String;)Z",
+    registry.registerStatic(kClassPath, "getBoolean", "(Ljava/lang/String;)Z",
                             [this](const std::vector<engine::HostValue>& args) {
                                 return engine::HostValue(getBoolean(firstString(args)));
                             });
-    registry.registerStatic(CLASS_PATH, "getLong", "(Ljava/lang/String;)J",
+    registry.registerStatic(kClassPath, "getLong", "(Ljava/lang/String;)J",
                             [this](const std::vector<engine::HostValue>& args) {
                                 return engine::HostValue(getLong(firstString(args)));
                             });

@@ -14,7 +14,7 @@
 namespace desktop {
 
 namespace {
-const char* const BILLING_CLASS = "com/zaf/ball/billing/BillingHelper";
+const char* const kBillingClass = "com/zaf/ball/billing/BillingHelper";
 }
 
 StoreHost::~StoreHost() {
@@ -54,15 +54,15 @@ void StoreHost::purchase(const std::string& productId) {
 void StoreHost::registerMethods() {
     auto& registry = engine::HostRegistry::getInstance();
     using Args = std::vector<engine::HostValue>;
-    registry.registerStatic(BILLING_CLASS, "setup", "(Ljava/lang/String;)V", [this](const Args& args) {
+    registry.registerStatic(kBillingClass, "setup", "(Ljava/lang/String;)V", [this](const Args& args) {
         _publicKey = firstString(args);
         return engine::HostValue();
     });
-    registry.registerStatic(BILLING_CLASS, "purchase", "(Ljava/lang/String;)V", [this](const Args& args) {
+    registry.registerStatic(kBillingClass, "purchase", "(Ljava/lang/String;)V", [this](const Args& args) {
         purchase(firstString(args));
         return engine::HostValue();
     });
-    registry.registerStatic(engine::kHostActivityClassPath, "gotoGooglePlayAppDetail", "()Z",
+    registry.registerStatic(engine::HOST_ACTIVITY_CLASS_PATH, "gotoGooglePlayAppDetail", "()Z",
                             [this](const Args&) {
                                 ++_storePageOpenings;
                                 return engine::HostValue(_settings.storePageOpens);

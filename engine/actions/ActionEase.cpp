@@ -5,7 +5,7 @@
 namespace engine {
 
 namespace {
-constexpr double PI = 3.14159265358979323846;
+constexpr double kPi = 3.14159265358979323846;
 
 }  // namespace
 
@@ -45,9 +45,9 @@ void ActionEase::update(double t) {
         return (expr);                           \
     }
 
-ENGINE_DEFINE_EASE(EaseSineIn, 1.0 - std::cos(t * PI / 2.0))
-ENGINE_DEFINE_EASE(EaseSineOut, std::sin(t* PI / 2.0))
-ENGINE_DEFINE_EASE(EaseSineInOut, -0.5 * (std::cos(PI * t) - 1.0))
+ENGINE_DEFINE_EASE(EaseSineIn, 1.0 - std::cos(t * kPi / 2.0))
+ENGINE_DEFINE_EASE(EaseSineOut, std::sin(t* kPi / 2.0))
+ENGINE_DEFINE_EASE(EaseSineInOut, -0.5 * (std::cos(kPi * t) - 1.0))
 ENGINE_DEFINE_EASE(EaseQuadraticActionIn, t* t)
 ENGINE_DEFINE_EASE(EaseQuadraticActionOut, -t*(t - 2.0))
 ENGINE_DEFINE_EASE(EaseQuadraticActionInOut, t < 0.5 ? 2.0 * t * t : -2.0 * t * t + 4.0 * t - 1.0)

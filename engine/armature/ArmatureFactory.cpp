@@ -60,7 +60,7 @@ bool ArmatureFactory::readFile(const std::string& path, std::string& text) const
     std::error_code ec;
     uintmax_t size = std::filesystem::file_size(full, ec);
     std::optional<std::string> content;
-    if (!ec && size <= kMaxFileBytes) content = FileUtils::readWholeFile(full, kMaxFileBytes);
+    if (!ec && size <= MAX_FILE_BYTES) content = FileUtils::readWholeFile(full, MAX_FILE_BYTES);
     if (!content) {
         logLine(path + ": unreadable or larger than 4 MiB");
         return false;

@@ -89,7 +89,7 @@ namespace engine {
 
 class ArmatureFactory {
   public:
-    static constexpr size_t kMaxFileBytes = 4u * 1024u * 1024u;
+    static constexpr size_t MAX_FILE_BYTES = 4u * 1024u * 1024u;
 
     static ArmatureFactory* getInstance();
     // Forgets all loaded data (tests start afresh). Displays already built keep theirs.

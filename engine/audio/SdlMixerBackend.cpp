@@ -12,9 +12,9 @@ namespace engine {
 
 namespace {
 
-constexpr int FREQUENCY = 44100;
-constexpr int OUTPUT_CHANNELS = 2;
-constexpr int CHUNK_SIZE = 1024;
+constexpr int kFrequency = 44100;
+constexpr int kOutputChannels = 2;
+constexpr int kChunkSize = 1024;
 
 Uint8 side(float away) {
     return static_cast<Uint8>(std::lround(255.0f * (1.0f - away)));
@@ -29,7 +29,7 @@ SdlMixerBackend::SdlMixerBackend() {
     }
     subsystem_ = true;
     mixerInit_ = (Mix_Init(MIX_INIT_MP3) & MIX_INIT_MP3) != 0;
-    if (Mix_OpenAudio(FREQUENCY, MIX_DEFAULT_FORMAT, OUTPUT_CHANNELS, CHUNK_SIZE) != 0) {
+    if (Mix_OpenAudio(kFrequency, MIX_DEFAULT_FORMAT, kOutputChannels, kChunkSize) != 0) {
         log("audio", std::string("no sound device (") + Mix_GetError() + "); effects are silent");
         end();
         return;

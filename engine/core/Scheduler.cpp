@@ -6,7 +6,7 @@ namespace engine {
 
 namespace {
 // Frame times add up in floating point; a timer due at 1.0 s must fire on the 60th frame.
-constexpr double TIME_EPSILON = 1e-6;
+constexpr double kTimeEpsilon = 1e-6;
 
 bool updateOrder(const auto& a, const auto& b) {
     return a.priority != b.priority ? a.priority < b.priority : a.serial < b.serial;
@@ -97,7 +97,7 @@ void Scheduler::performFunctionInMainThread(std::function<void()> fn) {
 void Scheduler::runTimer(Timer& timer, double dt) {
     timer.elapsed += dt;
     double due = timer.timesCalled == 0 ? (timer.delay > 0.0 ? timer.delay : timer.interval) : timer.interval;
-    if (timer.elapsed + TIME_EPSILON < due) return;
+    if (timer.elapsed + kTimeEpsilon < due) return;
     timer.elapsed = std::max(0.0, timer.elapsed - due);
     ++timer.timesCalled;
     if (timer.repeat != REPEAT_FOREVER && timer.timesCalled > timer.repeat) timer.removed = true;

@@ -5,6 +5,6 @@
 
 namespace engine {
 
-inline constexpr const char* kHostActivityClassPath = "com/zaf/ball/AppActivity";
+inline constexpr const char* HOST_ACTIVITY_CLASS_PATH = "com/zaf/ball/AppActivity";
 
 }  // namespace engine

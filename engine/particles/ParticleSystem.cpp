@@ -45,8 +45,8 @@ ParticleSystem* ParticleSystem::create(const std::string& plistPath) {
     std::string full = FileUtils::getInstance().fullPathForFilename(plistPath);
     std::optional<std::string> text;
     std::error_code ec;
-    if (!full.empty() && std::filesystem::file_size(full, ec) <= kMaxFileBytes && !ec)
-        text = FileUtils::readWholeFile(full, kMaxFileBytes);
+    if (!full.empty() && std::filesystem::file_size(full, ec) <= MAX_FILE_BYTES && !ec)
+        text = FileUtils::readWholeFile(full, MAX_FILE_BYTES);
     std::string error;
     ParticleConfig config;
     if (full.empty()) {

@@ -27,7 +27,7 @@ namespace engine {
 
 class ParticleSystem : public Node {
   public:
-    static constexpr size_t kMaxFileBytes = 1024u * 1024u;
+    static constexpr size_t MAX_FILE_BYTES = 1024u * 1024u;
     using PositionType = ParticleConfig::PositionType;
 
     // Never null: a bad file gives an empty, inactive system.

@@ -297,7 +297,7 @@ bool FileUtils::writeFileAtomically(const std::string& path, std::string_view da
     if (isRegularFile(target)) {
         bool worthKeeping = true;
         if (keepAsBackupCheck) {
-            std::optional<std::string> current = readWholeFile(target, kDefaultMaxFileBytes);
+            std::optional<std::string> current = readWholeFile(target, DEFAULT_MAX_FILE_BYTES);
             worthKeeping = current.has_value() && keepAsBackupCheck(*current);
         }
         if (worthKeeping && !keepAsBackup(target, backupPathFor(target))) {

@@ -24,7 +24,7 @@ namespace engine {
 
 class FileUtils {
   public:
-    static constexpr size_t kDefaultMaxFileBytes = 32u * 1024u * 1024u;
+    static constexpr size_t DEFAULT_MAX_FILE_BYTES = 32u * 1024u * 1024u;
 
     // Answers whether a file's text is usable (a save's own format check).
     using Validator = std::function<bool(std::string_view text)>;
@@ -51,9 +51,9 @@ class FileUtils {
     std::string fullPathForFilename(const std::string& filename) const;
     bool isFileExist(const std::string& path) const;
     // The whole file ("" or empty when it is missing, not a regular file, or larger than the cap).
-    std::string getStringFromFile(const std::string& path, size_t maxBytes = kDefaultMaxFileBytes) const;
+    std::string getStringFromFile(const std::string& path, size_t maxBytes = DEFAULT_MAX_FILE_BYTES) const;
     std::vector<uint8_t> getDataFromFile(const std::string& path,
-                                         size_t maxBytes = kDefaultMaxFileBytes) const;
+                                         size_t maxBytes = DEFAULT_MAX_FILE_BYTES) const;
 
     // Always ends with "/"; callers may append "/name" (the doubled "/" is harmless). Created on
     // first use when it was not set: $XDG_DATA_HOME/tivok/, else ~/.local/share/tivok/.
@@ -72,7 +72,7 @@ class FileUtils {
     // The file's text when it can be read within the cap and passes `isValid` (if given), else
     // that of "<path>.bak" on the same terms, else nothing. Both files are left as they are.
     static ReadResult readFileWithBackup(const std::string& path, const Validator& isValid = nullptr,
-                                         size_t maxBytes = kDefaultMaxFileBytes);
+                                         size_t maxBytes = DEFAULT_MAX_FILE_BYTES);
     static std::string backupPathFor(const std::string& path);
 
     // A regular file read whole by its full path; nothing when missing, unreadable or too large.

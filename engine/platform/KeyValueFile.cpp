@@ -9,7 +9,7 @@
 namespace engine {
 
 std::optional<KeyValueFile::Entries> KeyValueFile::parse(std::string_view text) {
-    if (text.size() > kMaxBytes) return std::nullopt;
+    if (text.size() > MAX_BYTES) return std::nullopt;
     // A raw NUL would end RapidJSON's input early; our writer escapes it, so one means damage.
     if (std::memchr(text.data(), '\0', text.size()) != nullptr) return std::nullopt;
     rapidjson::Document doc;

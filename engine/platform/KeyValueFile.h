@@ -19,7 +19,7 @@ class KeyValueFile {
     using Entries = std::map<std::string, Value, std::less<>>;
 
     // Files above this are treated as broken, and the store never writes one.
-    static constexpr size_t kMaxBytes = 1024u * 1024u;
+    static constexpr size_t MAX_BYTES = 1024u * 1024u;
 
     // Nothing when the text is over the cap, holds a NUL byte, is not JSON, or its root is not
     // an object. Members of other types (null, arrays, objects, fractions, integers outside the

@@ -24,7 +24,7 @@ bool isStoreText(std::string_view text) {
 }  // namespace
 
 UserDefault::UserDefault(std::string path) : _path(std::move(path)) {
-    FileUtils::ReadResult read = FileUtils::readFileWithBackup(_path, isStoreText, KeyValueFile::kMaxBytes);
+    FileUtils::ReadResult read = FileUtils::readFileWithBackup(_path, isStoreText, KeyValueFile::MAX_BYTES);
     switch (read.origin) {
         case FileUtils::Origin::Main:
             break;
@@ -44,7 +44,7 @@ UserDefault::UserDefault(std::string path) : _path(std::move(path)) {
 UserDefault& UserDefault::getInstance() {
     std::unique_ptr<UserDefault>& holder = instanceHolder();
     if (!holder) {
-        holder.reset(new UserDefault(FileUtils::getInstance().getWritablePath() + std::string(kFileName)));
+        holder.reset(new UserDefault(FileUtils::getInstance().getWritablePath() + std::string(FILE_NAME)));
     }
     return *holder;
 }
@@ -127,7 +127,7 @@ void UserDefault::flush() {
 
 bool UserDefault::write() {
     std::string text = KeyValueFile::serialize(_entries);
-    if (text.size() > KeyValueFile::kMaxBytes) return false;
+    if (text.size() > KeyValueFile::MAX_BYTES) return false;
     return FileUtils::writeFileAtomically(_path, text, isStoreText);
 }
 

@@ -16,7 +16,7 @@ namespace engine {
 
 class UserDefault {
   public:
-    static constexpr std::string_view kFileName = "UserDefault.json";
+    static constexpr std::string_view FILE_NAME = "UserDefault.json";
 
     // The first call loads the file from the writable path as it stands then.
     static UserDefault& getInstance();

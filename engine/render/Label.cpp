@@ -104,7 +104,7 @@ bool Label::initWithTTF(const std::string& text, const std::string& fontFile, fl
                         const Size& dimensions, TextHAlignment hAlignment, TextVAlignment vAlignment) {
     if (!Node::init()) return false;
     _text = text;
-    _fontFile = fontFile.empty() ? kDefaultFont : fontFile;
+    _fontFile = fontFile.empty() ? DEFAULT_FONT : fontFile;
     _fontSize = fontSize > 0 ? fontSize : 1.0f;
     _dimensions = Size(std::max(0.0f, dimensions.width), std::max(0.0f, dimensions.height));
     _hAlign = hAlignment;
@@ -120,7 +120,7 @@ void Label::setString(const std::string& text) {
 }
 
 void Label::setFontFile(const std::string& fontFile) {
-    _fontFile = fontFile.empty() ? kDefaultFont : fontFile;
+    _fontFile = fontFile.empty() ? DEFAULT_FONT : fontFile;
     relayout();
 }
 

@@ -20,7 +20,7 @@ enum class TextVAlignment { TOP, CENTER, BOTTOM };
 
 class Label : public Node {
   public:
-    static constexpr const char* kDefaultFont = "lang/tivok_01.ttf";
+    static constexpr const char* DEFAULT_FONT = "lang/tivok_01.ttf";
 
     static Label* create();
     static Label* createWithTTF(const std::string& text, const std::string& fontFile, float fontSize,
@@ -80,7 +80,7 @@ class Label : public Node {
     std::vector<std::string> breakLines() const;
 
     std::string _text;
-    std::string _fontFile = kDefaultFont;
+    std::string _fontFile = DEFAULT_FONT;
     float _fontSize = 24.0f;
     Size _dimensions;
     TextHAlignment _hAlign = TextHAlignment::LEFT;

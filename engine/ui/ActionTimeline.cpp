@@ -243,7 +243,7 @@ void ActionTimeline::step(double dt) {
     RefPtr<ActionTimeline> keep(this);  // an end callback may stop the node's actions
     _time += dt;
     const double length = static_cast<double>(_animation->to - _animation->from);
-    double frames = _time * TimelineData::kFramesPerSecond;
+    double frames = _time * TimelineData::FRAMES_PER_SECOND;
     if (frames + 1e-6 < length) {
         _frame = static_cast<float>(_animation->from + frames);
         apply(_frame);
@@ -254,7 +254,7 @@ void ActionTimeline::step(double dt) {
     apply(_frame);
     const std::string name = _current;
     if (_loop && length > 0) {
-        _time = std::fmod(frames, length) / TimelineData::kFramesPerSecond;
+        _time = std::fmod(frames, length) / TimelineData::FRAMES_PER_SECOND;
     } else {
         _playing = false;
     }

@@ -36,7 +36,7 @@ class Node;
 namespace engine::ui {
 
 struct TimelineData {
-    static constexpr int kFramesPerSecond = 60;
+    static constexpr int FRAMES_PER_SECOND = 60;
 
     enum class Property { Position, Scale, Rotation, Opacity, Visible, Color, Texture };
     enum class Ease { Linear, Hold, In, Out, InOut };

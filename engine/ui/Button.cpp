@@ -131,7 +131,7 @@ void Button::visit(Renderer* renderer, const AffineTransform& parentToWorld, uin
                   parentCascadesColor);
     if (!renderer || !isVisible() || !_pressedHighlight || !isHighlighted() || !isEnabled()) return;
     if (!_highlight) {
-        _highlight = Sprite::create(kHighlightImage);
+        _highlight = Sprite::create(HIGHLIGHT_IMAGE);
         fitPart(_highlight.get(), getContentSize());
     }
     drawPart(_highlight.get(), renderer, parentToWorld * getNodeToParentTransform());

@@ -20,7 +20,7 @@ namespace engine::ui {
 
 class Button : public Widget {
   public:
-    static constexpr const char* kHighlightImage = "common/res/anniuxiaoguo.png";
+    static constexpr const char* HIGHLIGHT_IMAGE = "common/res/anniuxiaoguo.png";
 
     static Button* create();
     static Button* create(const std::string& normal, const std::string& pressed = "",

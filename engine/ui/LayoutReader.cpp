@@ -64,10 +64,10 @@ std::optional<std::string> readLayoutFile(const std::string& layoutPath) {
         log("ui", layoutPath + ": error: layout file not found");
         return std::nullopt;
     }
-    std::optional<std::string> text = FileUtils::readWholeFile(full, LayoutReader::kMaxFileBytes);
+    std::optional<std::string> text = FileUtils::readWholeFile(full, LayoutReader::MAX_FILE_BYTES);
     if (!text) {
         log("ui", layoutPath + ": error: layout file unreadable or larger than " +
-                      std::to_string(LayoutReader::kMaxFileBytes) + " bytes");
+                      std::to_string(LayoutReader::MAX_FILE_BYTES) + " bytes");
     }
     return text;
 }
@@ -366,8 +366,8 @@ void NodeBuilder::applyKind(Node* node, Kind kind, const Value& v, const std::st
 void NodeBuilder::addChildren(Node* node, Kind kind, const Value& v, const std::string& where, int depth) {
     const Value* children = _json.getArray(v, "children", where);
     if (!children) return;
-    if (depth + 1 >= LayoutReader::kMaxDepth) {
-        _json.error(where, "nested deeper than " + std::to_string(LayoutReader::kMaxDepth) +
+    if (depth + 1 >= LayoutReader::MAX_DEPTH) {
+        _json.error(where, "nested deeper than " + std::to_string(LayoutReader::MAX_DEPTH) +
                                " levels; the children are left out");
         return;
     }

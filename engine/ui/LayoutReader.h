@@ -85,7 +85,7 @@
 //   a member of the wrong type or out of range          -> warning, the member is ignored
 //   an unknown "kind"                                    -> warning, a plain node is made
 //   a missing picture                                    -> error, the renderer's placeholder shows
-//   nesting deeper than kMaxDepth                        -> error, the deeper nodes are left out
+//   nesting deeper than MAX_DEPTH                        -> error, the deeper nodes are left out
 //   an animation or track that does not make sense     -> warning, it is left out
 
 #include <memory>
@@ -99,8 +99,8 @@ namespace engine::ui {
 
 class LayoutReader {
   public:
-    static constexpr size_t kMaxFileBytes = 2u * 1024u * 1024u;
-    static constexpr int kMaxDepth = 64;
+    static constexpr size_t MAX_FILE_BYTES = 2u * 1024u * 1024u;
+    static constexpr int MAX_DEPTH = 64;
 
     // The layout tree of "X.csb" (autoreleased), or null with a logged error.
     static Node* createNode(const std::string& csbPath);

@@ -147,10 +147,10 @@ void ListView::update(float dt) {
     if (_state != State::Coasting) return;
     float before = getScrollOffset();
     setScrollOffset(before + _speed * dt);
-    _speed *= std::pow(kCoastDecayPerSecond, dt);
+    _speed *= std::pow(COAST_DECAY_PER_SECOND, dt);
     float after = getScrollOffset();
     bool atEnd = (after <= 0.0f && _speed < 0) || (after >= getMaxScroll() && _speed > 0);
-    if (std::fabs(_speed) < kStopSpeed || atEnd) {
+    if (std::fabs(_speed) < STOP_SPEED || atEnd) {
         _state = State::Idle;
         _speed = 0;
     }
@@ -173,10 +173,10 @@ void ListView::onTouchMoved(Touch* touch, Event* event) {
     const float y = touch->getLocation().y;
     _moves.push_back({Director::getInstance()->getTotalFrames(), touch->getDelta().y});
     if (_moves.size() > 32) _moves.erase(_moves.begin());
-    if (_state == State::Pressed && std::fabs(y - _dragStartY) > kDragThreshold) {
+    if (_state == State::Pressed && std::fabs(y - _dragStartY) > DRAG_THRESHOLD) {
         // The list follows the finger from the threshold on, so it does not jump when it takes hold.
         _state = State::Dragging;
-        _dragStartY += std::copysign(kDragThreshold, y - _dragStartY);
+        _dragStartY += std::copysign(DRAG_THRESHOLD, y - _dragStartY);
     }
     if (_state == State::Dragging) setScrollOffset(_dragStartOffset + (y - _dragStartY));
 }
@@ -197,7 +197,7 @@ float ListView::releaseSpeed() const {
     if (!any) return 0;
     double frames = std::max<double>(1.0, static_cast<double>(now - first));
     double speed = distance / (frames * Director::getInstance()->getAnimationInterval());
-    return static_cast<float>(std::clamp<double>(speed, -kMaxSpeed, kMaxSpeed));
+    return static_cast<float>(std::clamp<double>(speed, -MAX_SPEED, MAX_SPEED));
 }
 
 void ListView::onTouchEnded(Touch* touch, Event* event) {
@@ -207,7 +207,7 @@ void ListView::onTouchEnded(Touch* touch, Event* event) {
         _speed = releaseSpeed();
         bool canMove =
             (_speed > 0 && getScrollOffset() < getMaxScroll()) || (_speed < 0 && getScrollOffset() > 0);
-        _state = std::fabs(_speed) >= kStopSpeed && canMove ? State::Coasting : State::Idle;
+        _state = std::fabs(_speed) >= STOP_SPEED && canMove ? State::Coasting : State::Idle;
         if (_state == State::Idle) _speed = 0;
     } else {
         _state = State::Idle;

@@ -4,7 +4,7 @@
 // clips its items (drawing and touches) to its own box by default.
 //
 // Scrolling: a touch that begins on the list (or on a non-swallowing item) and moves more than
-// kDragThreshold points drags the items; on release they coast with the finger's speed and slow
+// DRAG_THRESHOLD points drags the items; on release they coast with the finger's speed and slow
 // down until they stop or reach an end (no overscroll). isScrolling() is true while a drag or
 // its coasting runs, and also while a finger holds a list that was coasting when it was
 // touched (catching a moving list is not a tap). Item handlers check isScrolling() to ignore
@@ -20,11 +20,11 @@ namespace engine::ui {
 class ListView : public Layout {
   public:
     enum class Gravity { LEFT, CENTER_HORIZONTAL, RIGHT };
-    static constexpr float kDragThreshold = 10.0f;
+    static constexpr float DRAG_THRESHOLD = 10.0f;
     // Coasting speed falls by this factor every second.
-    static constexpr float kCoastDecayPerSecond = 0.02f;
-    static constexpr float kStopSpeed = 20.0f;
-    static constexpr float kMaxSpeed = 8000.0f;
+    static constexpr float COAST_DECAY_PER_SECOND = 0.02f;
+    static constexpr float STOP_SPEED = 20.0f;
+    static constexpr float MAX_SPEED = 8000.0f;
 
     static ListView* create();
     ~ListView() override;

@@ -20,7 +20,7 @@ struct RichElementText {
     Color3B color = Color3B::WHITE;
     uint8_t opacity = 255;
     std::string text;
-    std::string fontFile = Label::kDefaultFont;
+    std::string fontFile = Label::DEFAULT_FONT;
     float fontSize = 24.0f;
 };
 

@@ -498,7 +498,7 @@ void BattleView::updateRecycledBallText(int n) {
 // A rising, fading "+N" label; `middleRise` is how far it drifts while fully shown.
 void BattleView::runFloatingLabel(engine::Node* parent, const std::string& text, const engine::Color4B& color,
                                   const engine::Vec2& at, float middleRise, std::function<void()> onEnd) {
-    engine::Label* label = engine::Label::createWithTTF(text, engine::Label::kDefaultFont, 30);
+    engine::Label* label = engine::Label::createWithTTF(text, engine::Label::DEFAULT_FONT, 30);
     label->enableOutline(engine::Color4B(255, 255, 255, 255), 1);
     label->setTextColor(color);
     label->setAnchorPoint(engine::Vec2::ANCHOR_BOTTOM_LEFT);

@@ -4,5 +4,5 @@
 #include "game/bridge/HostCall.h"
 
 bool HostActivity::gotoGooglePlayAppDetail() {
-    return HostCall::callBool(engine::kHostActivityClassPath, "gotoGooglePlayAppDetail", "()Z", {});
+    return HostCall::callBool(engine::HOST_ACTIVITY_CLASS_PATH, "gotoGooglePlayAppDetail", "()Z", {});
 }

@@ -50,7 +50,7 @@ void BaseScene::initToast() {
     toastBg->setPosition(0.0f, TOAST_Y);
     toastNode->addChild(toastBg);
 
-    toastText = engine::Label::createWithTTF("", engine::Label::kDefaultFont, 32.0f);
+    toastText = engine::Label::createWithTTF("", engine::Label::DEFAULT_FONT, 32.0f);
     toastText->setAnchorPoint(engine::Vec2::ANCHOR_MIDDLE);
     toastText->setPosition(0.0f, TOAST_Y);
     toastText->setTextColor(engine::Color4B(255, 255, 255, 255));

@@ -15,7 +15,7 @@ struct LameCloser {
 };
 
 // 96 kbit/s is transparent enough for short synthetic effects and keeps the files small.
-constexpr int BITRATE = 96;
+constexpr int kBitrate = 96;
 
 }  // namespace
 
@@ -26,7 +26,7 @@ bool encodeMp3(const std::vector<float>& samples, int sampleRate, std::vector<un
     lame_set_mode(gf.get(), MONO);
     lame_set_in_samplerate(gf.get(), sampleRate);
     lame_set_out_samplerate(gf.get(), sampleRate);
-    lame_set_brate(gf.get(), BITRATE);
+    lame_set_brate(gf.get(), kBitrate);
     lame_set_quality(gf.get(), 2);
     lame_set_bWriteVbrTag(gf.get(), 1);
     if (lame_init_params(gf.get()) < 0) return false;

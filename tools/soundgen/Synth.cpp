@@ -7,11 +7,11 @@ namespace soundgen {
 
 namespace {
 
-constexpr double PI = 3.14159265358979323846;
-constexpr double TWO_PI = 2.0 * PI;
+constexpr double kPi = 3.14159265358979323846;
+constexpr double kTwoPi = 2.0 * kPi;
 // Harmonics of square, saw and triangle stop here: high enough to sound bright, low enough
 // to keep the encoder's low-pass from ringing.
-constexpr double HARMONIC_LIMIT = 12000.0;
+constexpr double kHarmonicLimit = 12000.0;
 
 double envelopeAt(const Envelope& env, double t, double length) {
     double level = env.attack > 0.0 ? std::min(1.0, t / env.attack) : 1.0;
@@ -24,7 +24,7 @@ double envelopeAt(const Envelope& env, double t, double length) {
 // One cycle of a band-limited wave at phase `phase`, with the harmonics below the limit only.
 double waveAt(Wave wave, double phase, double freq) {
     if (wave == Wave::Sine) return std::sin(phase);
-    int harmonics = std::max(1, static_cast<int>(HARMONIC_LIMIT / std::max(freq, 1.0)));
+    int harmonics = std::max(1, static_cast<int>(kHarmonicLimit / std::max(freq, 1.0)));
     double sum = 0.0;
     for (int k = 1; k <= harmonics; ++k) {
         switch (wave) {
@@ -43,11 +43,11 @@ double waveAt(Wave wave, double phase, double freq) {
     }
     switch (wave) {
         case Wave::Square:
-            return sum * 4.0 / PI * 0.8;
+            return sum * 4.0 / kPi * 0.8;
         case Wave::Saw:
-            return sum * 2.0 / PI * 0.8;
+            return sum * 2.0 / kPi * 0.8;
         case Wave::Triangle:
-            return sum * 8.0 / (PI * PI);
+            return sum * 8.0 / (kPi * kPi);
         case Wave::Sine:
             break;
     }
@@ -56,11 +56,11 @@ double waveAt(Wave wave, double phase, double freq) {
 
 double tremolo(double hz, double depth, double t) {
     if (hz <= 0.0 || depth <= 0.0) return 1.0;
-    return 1.0 - depth * 0.5 * (1.0 - std::cos(TWO_PI * hz * t));
+    return 1.0 - depth * 0.5 * (1.0 - std::cos(kTwoPi * hz * t));
 }
 
 double onePoleCoefficient(double cutoff) {
-    return 1.0 - std::exp(-TWO_PI * cutoff / SAMPLE_RATE);
+    return 1.0 - std::exp(-kTwoPi * cutoff / SAMPLE_RATE);
 }
 
 double glide(double from, double to, double fraction) {
@@ -100,16 +100,16 @@ void Track::add(const Voice& v) {
     for (size_t i = 0; i < count; ++i) {
         double t = static_cast<double>(i) / SAMPLE_RATE;
         double freq = glide(v.from, v.to, t / v.length);
-        if (v.vibratoHz > 0.0) freq *= 1.0 + v.vibratoDepth * std::sin(TWO_PI * v.vibratoHz * t);
+        if (v.vibratoHz > 0.0) freq *= 1.0 + v.vibratoDepth * std::sin(kTwoPi * v.vibratoHz * t);
         double env = envelopeAt(v.env, t, v.length);
         double shifted = phase;
         if (v.fmRatio > 0.0) {
             shifted += v.fmIndex * env * std::sin(modPhase);
-            modPhase = std::fmod(modPhase + TWO_PI * freq * v.fmRatio / SAMPLE_RATE, TWO_PI);
+            modPhase = std::fmod(modPhase + kTwoPi * freq * v.fmRatio / SAMPLE_RATE, kTwoPi);
         }
         double s = waveAt(v.wave, shifted, freq) * env * tremolo(v.tremoloHz, v.tremoloDepth, t);
         samples_[first + i] += static_cast<float>(v.amp * s);
-        phase = std::fmod(phase + TWO_PI * freq / SAMPLE_RATE, TWO_PI);
+        phase = std::fmod(phase + kTwoPi * freq / SAMPLE_RATE, kTwoPi);
     }
 }
 

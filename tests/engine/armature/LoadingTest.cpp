@@ -137,7 +137,7 @@ TEST_F(LoadingTest, MissingAndOversizedFilesAreRejectedWithOneLogLine) {
     EXPECT_EQ(factory()->loadSkeletonData(dir.file("absent_ske.json")), nullptr);
     EXPECT_EQ(factory()->loadTextureAtlasData(dir.file("absent_tex.json")), nullptr);
     EXPECT_EQ(logs.countContaining("no such file"), 2u);
-    std::string huge = std::string(kSkeleton) + std::string(engine::ArmatureFactory::kMaxFileBytes, ' ');
+    std::string huge = std::string(kSkeleton) + std::string(engine::ArmatureFactory::MAX_FILE_BYTES, ' ');
     EXPECT_EQ(factory()->loadSkeletonData(write("huge_ske.json", huge)), nullptr);
     EXPECT_EQ(logs.countContaining("larger than 4 MiB"), 1u);
     EXPECT_EQ(logs.count(), 3u);

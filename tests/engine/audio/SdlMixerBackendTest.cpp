@@ -17,7 +17,7 @@ namespace engine {
 namespace {
 
 // Every effect the game plays; each must be generated into the built resources.
-const char* const SOUNDS[] = {
+const char* const kSounds[] = {
     "fangkuai",
     "hezibaoza",
     "huodeqiu",
@@ -165,7 +165,7 @@ TEST_F(SdlMixerBackendTest, TheSharedEngineResolvesGamePathsToFiles) {
 }
 
 TEST(GeneratedSoundsTest, EveryEffectIsAnMp3File) {
-    for (const char* name : SOUNDS) {
+    for (const char* name : kSounds) {
         std::ifstream file(soundPath(name), std::ios::binary);
         ASSERT_TRUE(file) << soundPath(name);
         unsigned char head[2] = {};
@@ -183,7 +183,7 @@ TEST_F(SdlMixerBackendTest, EveryGeneratedEffectDecodesToAShortAudibleSound) {
     int channels = 0;
     ASSERT_NE(Mix_QuerySpec(&frequency, &format, &channels), 0);
     ASSERT_EQ(format, AUDIO_S16SYS);
-    for (const char* name : SOUNDS) {
+    for (const char* name : kSounds) {
         EXPECT_TRUE(backend.preload(soundPath(name))) << name;
         Mix_Chunk* chunk = Mix_LoadWAV(soundPath(name).c_str());
         ASSERT_NE(chunk, nullptr) << name << ": " << Mix_GetError();

@@ -111,7 +111,7 @@ TEST_F(JniHelperTest, EveryFailedCallLogsOneLineAndAnswersTheDefault) {
         {"void miss", [] { JniHelper::callStaticVoidMethod(kAd, "showNativeAd", kStringToVoid, "x"); }},
         {"activity not registered",
          [] {
-             EXPECT_FALSE(JniHelper::callStaticBooleanMethod(engine::kHostActivityClassPath,
+             EXPECT_FALSE(JniHelper::callStaticBooleanMethod(engine::HOST_ACTIVITY_CLASS_PATH,
                                                              "gotoGooglePlayAppDetail", "()Z"));
          }},
         {"wrong call kind",
@@ -160,16 +160,16 @@ TEST_F(JniHelperTest, AnswersOfTheWrongKindCountAsFailures) {
 }
 
 TEST_F(JniHelperTest, LookupHappensAtEveryCall) {
-    EXPECT_FALSE(
-        JniHelper::callStaticBooleanMethod(engine::kHostActivityClassPath, "gotoGooglePlayAppDetail", "()Z"));
-    answer(engine::kHostActivityClassPath, "gotoGooglePlayAppDetail", "()Z", true);
-    EXPECT_TRUE(
-        JniHelper::callStaticBooleanMethod(engine::kHostActivityClassPath, "gotoGooglePlayAppDetail", "()Z"));
-    HostRegistry::getInstance().unregisterStatic(engine::kHostActivityClassPath, "gotoGooglePlayAppDetail",
+    EXPECT_FALSE(JniHelper::callStaticBooleanMethod(engine::HOST_ACTIVITY_CLASS_PATH,
+                                                    "gotoGooglePlayAppDetail", "()Z"));
+    answer(engine::HOST_ACTIVITY_CLASS_PATH, "gotoGooglePlayAppDetail", "()Z", true);
+    EXPECT_TRUE(JniHelper::callStaticBooleanMethod(engine::HOST_ACTIVITY_CLASS_PATH,
+                                                   "gotoGooglePlayAppDetail", "()Z"));
+    HostRegistry::getInstance().unregisterStatic(engine::HOST_ACTIVITY_CLASS_PATH, "gotoGooglePlayAppDetail",
                                                  "()Z");
     engine::LogCapture logs;
-    EXPECT_FALSE(
-        JniHelper::callStaticBooleanMethod(engine::kHostActivityClassPath, "gotoGooglePlayAppDetail", "()Z"));
+    EXPECT_FALSE(JniHelper::callStaticBooleanMethod(engine::HOST_ACTIVITY_CLASS_PATH,
+                                                    "gotoGooglePlayAppDetail", "()Z"));
     EXPECT_EQ(logs.count(), 1u);
 }
 

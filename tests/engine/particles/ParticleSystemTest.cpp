@@ -352,7 +352,7 @@ TEST_F(ParticleSystemTest, BrokenFilesGiveAnEmptyInactiveSystemAndOneLogLine) {
         {"negative lifespan", plist({{"particleLifespan", real(-1)}}), "out of range"},
         {"unknown emitter type", plist({{"emitterType", integer(3)}}), "out of range"},
         {"texture as a number", plist({{"textureFileName", real(1)}}), "not a string"},
-        {"oversized", plist({}) + std::string(ParticleSystem::kMaxFileBytes, ' '), "larger than 1 MiB"},
+        {"oversized", plist({}) + std::string(ParticleSystem::MAX_FILE_BYTES, ' '), "larger than 1 MiB"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -9,9 +9,9 @@ using namespace physics_test;
 
 namespace {
 
-const PairFilter BALL{1, 2, -1, -1};
-const PairFilter CELL{3, 3, -1, -3};
-const PairFilter EDGE{2, 1, -1, -2};
+const PairFilter kBall{1, 2, -1, -1};
+const PairFilter kCell{3, 3, -1, -3};
+const PairFilter kEdge{2, 1, -1, -2};
 
 }  // namespace
 
@@ -22,10 +22,10 @@ TEST(PairRules, CollisionAndReportFollowMasksAndGroups) {
         bool collides, reported;
     };
     const Case cases[] = {
-        {"ball-cell", BALL, CELL, true, true},
-        {"ball-edge", BALL, EDGE, true, true},
-        {"ball-ball: equal negative groups", BALL, BALL, false, false},
-        {"cell-edge (both static, so never tested)", CELL, EDGE, true, true},
+        {"ball-cell", kBall, kCell, true, true},
+        {"ball-edge", kBall, kEdge, true, true},
+        {"ball-ball: equal negative groups", kBall, kBall, false, false},
+        {"cell-edge (both static, so never tested)", kCell, kEdge, true, true},
         {"equal positive groups collide whatever the masks", {1, 1, 0, 4}, {1, 1, 0, 4}, true, true},
         {"different groups: collision masks decide", {1, 0, 2, -1}, {2, 0, 1, -2}, true, false},
         {"collision mask one way only", {1, 0, 2, 0}, {2, 0, 0, 0}, false, false},

@@ -52,8 +52,8 @@ TEST(KeyValueFile, RejectsWhatIsNotAStore) {
 }
 
 TEST(KeyValueFile, SizeCapCountsTheWholeText) {
-    std::string fits = "{\"a\":\"" + std::string(KeyValueFile::kMaxBytes - 8, 'x') + "\"}";
-    ASSERT_EQ(fits.size(), KeyValueFile::kMaxBytes);
+    std::string fits = "{\"a\":\"" + std::string(KeyValueFile::MAX_BYTES - 8, 'x') + "\"}";
+    ASSERT_EQ(fits.size(), KeyValueFile::MAX_BYTES);
     EXPECT_TRUE(KeyValueFile::parse(fits).has_value());
     EXPECT_FALSE(KeyValueFile::parse(fits + " ").has_value());
 }

@@ -15,7 +15,7 @@ const std::string kGood = R"({"GOLD":100})";
 const std::string kGoodBackup = R"({"GOLD":50})";
 
 std::string oversized() {
-    return R"({"GOLD":7,"PAD":")" + std::string(engine::KeyValueFile::kMaxBytes, ' ') + "\"}";
+    return R"({"GOLD":7,"PAD":")" + std::string(engine::KeyValueFile::MAX_BYTES, ' ') + "\"}";
 }
 
 struct RecoveryCase {

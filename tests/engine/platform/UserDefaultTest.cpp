@@ -109,11 +109,11 @@ TEST_F(UserDefaultTest, StoreBeyondTheFileCapStaysInMemoryOnly) {
     store.setIntegerForKey("GOLD", 1);
     store.flush();
     engine::LogCapture logs;
-    store.setStringForKey("HUGE", std::string(engine::KeyValueFile::kMaxBytes, 'x'));
+    store.setStringForKey("HUGE", std::string(engine::KeyValueFile::MAX_BYTES, 'x'));
     store.flush();
     EXPECT_EQ(logs.count(), 1u);
     EXPECT_EQ(readText(storePath()), R"({"GOLD":1})");
-    EXPECT_EQ(store.getStringForKey("HUGE").size(), engine::KeyValueFile::kMaxBytes);
+    EXPECT_EQ(store.getStringForKey("HUGE").size(), engine::KeyValueFile::MAX_BYTES);
 }
 
 TEST_F(UserDefaultTest, FailedWriteWaitsForTheNextChangeOrFlush) {

@@ -44,7 +44,7 @@ Ink inkOf(const SoftwareRenderer& r, const Rect& area, const Color4B& background
 }
 
 Label* label(const std::string& text, float size = 32) {
-    return Label::createWithTTF(text, Label::kDefaultFont, size);
+    return Label::createWithTTF(text, Label::DEFAULT_FONT, size);
 }
 
 TEST_F(LabelTest, ContentSizeFollowsTheTextAtOnce) {
@@ -93,7 +93,7 @@ TEST_F(LabelTest, FixedWidthWrapsBetweenWords) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
-        Label* l = Label::createWithTTF(c.text, Label::kDefaultFont, 32, Size(c.width, 0));
+        Label* l = Label::createWithTTF(c.text, Label::DEFAULT_FONT, 32, Size(c.width, 0));
         EXPECT_GE(l->getStringNumLines(), c.minLines);
         EXPECT_FLOAT_EQ(l->getContentSize().width, c.width);
         RefPtr<Node> root = Node::create();
@@ -121,7 +121,7 @@ TEST_F(LabelTest, AlignmentPlacesTheTextInsideItsBox) {
         {TextHAlignment::RIGHT, TextVAlignment::BOTTOM, 270, 20},
     };
     for (const Case& c : cases) {
-        Label* l = Label::createWithTTF("mmmm", Label::kDefaultFont, 24, Size(300, 200), c.h, c.v);
+        Label* l = Label::createWithTTF("mmmm", Label::DEFAULT_FONT, 24, Size(300, 200), c.h, c.v);
         l->setAnchorPoint(Vec2::ANCHOR_BOTTOM_LEFT);
         RefPtr<Node> root = Node::create();
         root->addChild(l);
@@ -181,11 +181,11 @@ TEST_F(LabelTest, MissingGlyphsComeFromTheFallbackFont) {
     if (rendertest::cjkFontPath().empty()) GTEST_SKIP() << "no CJK font on this machine";
     FontCache* fonts = FontCache::getInstance();
     const std::string text = "\xe6\x97\xa5\xe6\x9c\xac";  // two CJK characters
-    float viaFallback = fonts->measureLine(Label::kDefaultFont, 32, text, false);
+    float viaFallback = fonts->measureLine(Label::DEFAULT_FONT, 32, text, false);
     float direct = fonts->measureLine(rendertest::cjkFontPath(), 32, text, false);
     EXPECT_FLOAT_EQ(viaFallback, direct);
     fonts->setFallbackFont("");
-    float alone = fonts->measureLine(Label::kDefaultFont, 32, text, false);
+    float alone = fonts->measureLine(Label::DEFAULT_FONT, 32, text, false);
     EXPECT_NE(alone, direct);
 }
 
@@ -194,7 +194,7 @@ TEST_F(LabelTest, CjkTextWrapsBetweenCharacters) {
     // Twelve CJK characters without spaces in a width of about four.
     std::string text;
     for (int i = 0; i < 12; ++i) text += "\xe6\x97\xa5";
-    Label* l = Label::createWithTTF(text, Label::kDefaultFont, 32, Size(140, 0));
+    Label* l = Label::createWithTTF(text, Label::DEFAULT_FONT, 32, Size(140, 0));
     EXPECT_GE(l->getStringNumLines(), 3);
 }
 

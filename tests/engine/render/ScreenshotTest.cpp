@@ -37,14 +37,14 @@ Node* buildScene() {
             cell->setPosition(60 + col * 105, 900 - row * 107);
             cell->setColor(
                 Color3B(static_cast<uint8_t>(255 - col * 30), static_cast<uint8_t>(60 + row * 50), 90));
-            Label* number = Label::createWithTTF(std::to_string(row * 7 + col + 1), Label::kDefaultFont, 32);
+            Label* number = Label::createWithTTF(std::to_string(row * 7 + col + 1), Label::DEFAULT_FONT, 32);
             number->setTextColor(Color4B(0, 0, 0, 230));
             number->setPosition(46, 47);
             cell->addChild(number);
             root->addChild(cell);
         }
     // A toast: nine-slice behind a shadowed text.
-    Label* text = Label::createWithTTF("Not enough gold", Label::kDefaultFont, 32);
+    Label* text = Label::createWithTTF("Not enough gold", Label::DEFAULT_FONT, 32);
     text->enableShadow(Color4B(205, 39, 0, 255), Size(2, -2), 0);
     Size box(std::max(378.0f, text->getContentSize().width + 120),
              std::max(124.0f, text->getContentSize().height + 92));

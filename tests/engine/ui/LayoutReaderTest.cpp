@@ -438,7 +438,7 @@ TEST_F(LayoutReaderTest, MissingOrOversizedFilesGiveNull) {
     std::filesystem::path big = std::filesystem::temp_directory_path() / "tivok_ui_big.layout.json";
     {
         std::ofstream out(big);
-        out << R"({"root": {"name": ")" << std::string(LayoutReader::kMaxFileBytes, 'x') << R"("}})";
+        out << R"({"root": {"name": ")" << std::string(LayoutReader::MAX_FILE_BYTES, 'x') << R"("}})";
     }
     EXPECT_EQ(LayoutReader::createNode(big.string()), nullptr);
     EXPECT_EQ(log.countContaining("tivok_ui_big.layout.json: error: layout file unreadable or larger than"),

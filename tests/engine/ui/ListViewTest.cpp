@@ -113,7 +113,7 @@ TEST_F(ListViewTest, TapsClickAndDragsAreScrolls) {
             EXPECT_EQ(clicks[0], 2);
             EXPECT_EQ(scrollingAtClick[0], c.scrollingAtClick);
         }
-        float scrolled = c.moveBy > ListView::kDragThreshold ? c.moveBy - ListView::kDragThreshold : 0.0f;
+        float scrolled = c.moveBy > ListView::DRAG_THRESHOLD ? c.moveBy - ListView::DRAG_THRESHOLD : 0.0f;
         EXPECT_NEAR(list->getScrollOffset(), scrolled, 0.01f);
         EXPECT_EQ(list->isScrolling(), c.coastsAfter);
         runFrames(240);

@@ -15,7 +15,7 @@ namespace battletest {
 namespace {
 
 using Code = engine::EventTouch::Code;
-const Cell FAR_BOX{16, 0, ZafBox::TYPE_BOX, 500};
+const Cell kFarBox{16, 0, ZafBox::TYPE_BOX, 500};
 
 class Aim : public BattleFixture {
   protected:
@@ -38,7 +38,7 @@ class Aim : public BattleFixture {
 };
 
 TEST_F(Aim, OnlyATouchInsideTheBandAims) {
-    layBoard(21, {FAR_BOX});
+    layBoard(21, {kFarBox});
     const float home = view->getHomeBallPos().y;
     struct Case {
         float y;
@@ -54,7 +54,7 @@ TEST_F(Aim, OnlyATouchInsideTheBandAims) {
 }
 
 TEST_F(Aim, ADragOutOfTheBandEndsTheAimAndLaunchesNothing) {
-    layBoard(21, {FAR_BOX});
+    layBoard(21, {kFarBox});
     touch(Code::Began, engine::Vec2(300, 100));
     EXPECT_EQ(view->getStatus(), BattleView::STATUS_END);
     touch(Code::Moved, engine::Vec2(300, 600));
@@ -92,7 +92,7 @@ TEST_F(Aim, TheLineStopsAtTheFirstWallOrContinuesOnceMirrored) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        layBoard(21, {FAR_BOX}, 1, 375, c.reflectionFrom);
+        layBoard(21, {kFarBox}, 1, 375, c.reflectionFrom);
         if (c.laserSight) setLaserSight(3600);
         ASSERT_EQ(view->isReflectionsTimeActive(), c.laserSight);
         touch(Code::Began, c.touchAt);
@@ -135,7 +135,7 @@ TEST_F(Aim, TheLineStopsAtTheFirstWallOrContinuesOnceMirrored) {
 }
 
 TEST_F(Aim, TheReflectionPropSimulatesTheShotWithoutDamage) {
-    layBoard(21, {{18, 3, ZafBox::TYPE_BOX, 5}, FAR_BOX}, 1);
+    layBoard(21, {{18, 3, ZafBox::TYPE_BOX, 5}, kFarBox}, 1);
     state()->updatePropsReflection(1);
     view->reflectionLayoutCallback(nullptr);
     ASSERT_TRUE(view->isReflectionPropArmed());
@@ -175,7 +175,7 @@ TEST_F(Aim, TheReflectionPropSimulatesTheShotWithoutDamage) {
 }
 
 TEST_F(Aim, ARewardOverlayStopsAiming) {
-    layBoard(21, {FAR_BOX});
+    layBoard(21, {kFarBox});
     view->getTopView()->showLotteryAnim();
     ASSERT_TRUE(view->getTopView()->isAnimLayoutShowed());
     finger = engine::Touch(0, engine::Vec2(375, 700));

@@ -22,7 +22,7 @@ namespace battletest {
 namespace {
 
 const engine::Vec2 STRAIGHT_UP(375, 800);
-const Cell FAR_BOX{16, 0, ZafBox::TYPE_BOX, 500};
+const Cell kFarBox{16, 0, ZafBox::TYPE_BOX, 500};
 
 class Props : public BattleFixture {
   protected:
@@ -30,14 +30,14 @@ class Props : public BattleFixture {
 };
 
 // At row 21 the death row is row 15: rows 15..17 are the three lowest, 18..21 the four above.
-const std::vector<Cell> HAMMER_BOARD = {
+const std::vector<Cell> kHammerBoard = {
     {21, 0, ZafBox::TYPE_BOX, 5},      {20, 1, ZafBox::TYPE_BOX, 2}, {19, 2, ZafBox::TYPE_BOX, 1},
     {18, 3, ZafBox::TYPE_TREASURE, 6}, {17, 4, ZafBox::TYPE_BOX, 9}, {16, 5, ZafBox::TYPE_NEW_BALL, 0},
     {15, 6, ZafBox::TYPE_TREASURE, 4},
 };
 
 TEST_F(Props, TheHammerAsksFirstWhenNothingThreatens) {
-    layBoard(21, HAMMER_BOARD);
+    layBoard(21, kHammerBoard);
     state()->updatePropsHammer(1);
     ASSERT_FALSE(view->getImageWarning()->isVisible()) << "a chest on the death row warns of nothing";
     view->hammerLayoutCallback(nullptr);
@@ -48,7 +48,7 @@ TEST_F(Props, TheHammerAsksFirstWhenNothingThreatens) {
 }
 
 TEST_F(Props, TheHammerHalvesTheUpperRowsAndSmashesTheLowestBoxes) {
-    std::vector<Cell> board = HAMMER_BOARD;
+    std::vector<Cell> board = kHammerBoard;
     board.push_back({15, 0, ZafBox::TYPE_BOX, 3});
     layBoard(21, board, 4);
     state()->updatePropsHammer(1);
@@ -92,7 +92,7 @@ TEST_F(Props, TheHammerHalvesTheUpperRowsAndSmashesTheLowestBoxes) {
 }
 
 TEST_F(Props, ARollbackDuringAFlightRestoresTheLastTurnEnd) {
-    layBoard(21, {{18, 3, ZafBox::TYPE_BOX, 5}, FAR_BOX}, 3);
+    layBoard(21, {{18, 3, ZafBox::TYPE_BOX, 5}, kFarBox}, 3);
     state()->updatePropsRollback(1);
     launchAt(STRAIGHT_UP);
     for (int i = 0; i < 300 && cellAt(18, 3)->getScore() == 5; ++i) runFrames(1);
@@ -118,7 +118,7 @@ TEST_F(Props, ARollbackDuringAFlightRestoresTheLastTurnEnd) {
 }
 
 TEST_F(Props, ARollbackWithoutASaveKeepsTheBoardWithoutARowAdvance) {
-    layBoard(21, {{18, 3, ZafBox::TYPE_BOX, 5}, FAR_BOX}, 1);
+    layBoard(21, {{18, 3, ZafBox::TYPE_BOX, 5}, kFarBox}, 1);
     writeFile("game.json", "{broken");
     writeFile("game.json.bak", "{broken");
     state()->updatePropsRollback(1);
@@ -131,7 +131,7 @@ TEST_F(Props, ARollbackWithoutASaveKeepsTheBoardWithoutARowAdvance) {
 }
 
 TEST_F(Props, ARollbackBetweenTurnsOnlyDropsTheChests) {
-    layBoard(21, {{18, 3, ZafBox::TYPE_TREASURE, 2}, FAR_BOX});
+    layBoard(21, {{18, 3, ZafBox::TYPE_TREASURE, 2}, kFarBox});
     state()->updatePropsRollback(2);
     view->spawnTreasureGift(cellAt(18, 3));
     ASSERT_EQ(view->getTreasureGifts().size(), 1u);
@@ -198,7 +198,7 @@ TEST_F(Props, ReceivedPropsFlyToTheirButtons) {
 }
 
 TEST_F(Props, TheTopSpeedButtonActsOnlyInFlightOnceOwned) {
-    layBoard(21, {FAR_BOX}, 3);
+    layBoard(21, {kFarBox}, 3);
     state()->setMaxSpeed(false);
     view->maxSpeedBtnCallback(nullptr);
     EXPECT_EQ(view->getSpeedLevel(), 1) << "not owned: the offer opens";
@@ -216,7 +216,7 @@ TEST_F(Props, TheTopSpeedButtonActsOnlyInFlightOnceOwned) {
     // The offer bought during a flight raises the speed at once.
     view->stopBallCallback(nullptr);
     ASSERT_TRUE(runUntilIdle());
-    layBoard(21, {FAR_BOX}, 3);
+    layBoard(21, {kFarBox}, 3);
     state()->setMaxSpeed(false);
     launchAt(engine::Vec2(740, 270));
     view->speedUpTipsCallback(nullptr, 0);

@@ -17,7 +17,7 @@
 namespace battletest {
 namespace {
 
-const Cell FAR_BOX{16, 0, ZafBox::TYPE_BOX, 500};
+const Cell kFarBox{16, 0, ZafBox::TYPE_BOX, 500};
 
 // A full-screen view to cover the battle with.
 class CoverView : public BaseLayout {
@@ -59,7 +59,7 @@ TEST_F(Shell, CountTextsStandLeftOfTheBallNearTheRightEdge) {
 }
 
 TEST_F(Shell, TheBackKeyPausesOnlyBetweenTurnsAndNeverLeaves) {
-    layBoard(21, {FAR_BOX}, 5);
+    layBoard(21, {kFarBox}, 5);
     launchAt(engine::Vec2(740, 270));
     backKey();
     EXPECT_FALSE(view->isDialogShown()) << "nothing during a flight";
@@ -86,7 +86,7 @@ TEST_F(Shell, OnlyThePlayInterstitialArmsTheContactCheckpoint) {
     interstitialLoaded(AdPlayerManager::ID_INTERSTITIAL_AD_MAIN_PAGE_PLAY);
     EXPECT_TRUE(view->isInterstitialReady());
     // The next wall or box contact asks for it once.
-    layBoard(21, {FAR_BOX}, 1);
+    layBoard(21, {kFarBox}, 1);
     launchAt(engine::Vec2(740, 270));
     for (int i = 0; i < 120 && view->isInterstitialReady(); ++i) runFrames(1);
     EXPECT_FALSE(view->isInterstitialReady());
@@ -99,7 +99,7 @@ TEST_F(Shell, WithoutAFlashSaleNoBadgeShows) {
 }
 
 TEST_F(Shell, ASkinChosenWhileCoveredRebuildsTheBalls) {
-    layBoard(21, {FAR_BOX}, 3);
+    layBoard(21, {kFarBox}, 3);
     launchAt(engine::Vec2(375, 800));
     ASSERT_TRUE(runUntilIdle());
     ASSERT_FALSE(view->getBallPool().empty());

@@ -17,7 +17,7 @@ namespace battletest {
 namespace {
 
 using Code = engine::EventTouch::Code;
-const Cell FAR_BOX{16, 0, ZafBox::TYPE_BOX, 500};
+const Cell kFarBox{16, 0, ZafBox::TYPE_BOX, 500};
 const engine::Vec2 STRAIGHT_UP(375, 800);
 
 class TopView : public BattleFixture {
@@ -34,7 +34,7 @@ class TopView : public BattleFixture {
     }
     // A battle at `row` with the milestones counted from there.
     void battleAt(int row) {
-        layBoard(row, {FAR_BOX}, 1);
+        layBoard(row, {kFarBox}, 1);
         state()->updateFixedGiftIndex();
         state()->updateLotteryLevelIndex();
         top->updateGiftView();
@@ -133,7 +133,7 @@ class TiedMilestones : public BattleFixture {
 
 TEST_F(TiedMilestones, PassedGiftAndWheelGiveWayToTheNextOnes) {
     ASSERT_EQ(state()->getNextStartLevelConfig()->getLevel(), 60);
-    layBoard(59, {FAR_BOX}, 1);
+    layBoard(59, {kFarBox}, 1);
     state()->updateFixedGiftIndex();
     state()->updateLotteryLevelIndex();
     top->updateGiftView();

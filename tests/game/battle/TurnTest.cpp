@@ -17,7 +17,7 @@ namespace battletest {
 namespace {
 
 const engine::Vec2 STRAIGHT_UP(375, 800);
-const Cell FAR_BOX{16, 0, ZafBox::TYPE_BOX, 500};
+const Cell kFarBox{16, 0, ZafBox::TYPE_BOX, 500};
 
 class Turn : public BattleFixture {
   protected:
@@ -43,7 +43,7 @@ class Turn : public BattleFixture {
 
 TEST_F(Turn, TheDeathTestRunsBeforeTheRowAdvanceAndTheSave) {
     // Row 15 is the death row of row 21; only the test before the advance looks at it.
-    layBoard(21, {{15, 0, ZafBox::TYPE_BOX, 3}, {15, 1, ZafBox::TYPE_NEW_BALL, 0}, FAR_BOX}, 1);
+    layBoard(21, {{15, 0, ZafBox::TYPE_BOX, 3}, {15, 1, ZafBox::TYPE_NEW_BALL, 0}, kFarBox}, 1);
     const int battleId = state()->getId();
     launchAt(STRAIGHT_UP);
     ASSERT_TRUE(runUntilStatus(BattleView::STATUS_DEATH));
@@ -78,7 +78,7 @@ TEST_F(Turn, TheDeathTestRunsBeforeTheRowAdvanceAndTheSave) {
 }
 
 TEST_F(Turn, AGoingRunCollectsTheDeathRowScrollsAndSaves) {
-    layBoard(21, {{15, 1, ZafBox::TYPE_NEW_BALL, 0}, FAR_BOX}, 1);
+    layBoard(21, {{15, 1, ZafBox::TYPE_NEW_BALL, 0}, kFarBox}, 1);
     const float boardY = view->getPanelBox()->getPositionY();
     launchAt(STRAIGHT_UP);
     ASSERT_TRUE(runUntilStatus(BattleView::STATUS_SCROLL));
@@ -102,7 +102,7 @@ TEST_F(Turn, AGoingRunCollectsTheDeathRowScrollsAndSaves) {
 }
 
 TEST_F(Turn, PickupsHitInTheTurnSlideHomeBeforeTheTurnEnds) {
-    layBoard(21, {{18, 3, ZafBox::TYPE_NEW_BALL, 0}, FAR_BOX}, 1);
+    layBoard(21, {{18, 3, ZafBox::TYPE_NEW_BALL, 0}, kFarBox}, 1);
     launchAt(STRAIGHT_UP);
     for (int i = 0; i < 300 && view->getNewBallsFalling().empty(); ++i) runFrames(1);
     ASSERT_EQ(view->getNewBallsFalling().size(), 1u) << "the ball passed through the pickup";

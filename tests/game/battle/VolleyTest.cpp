@@ -27,12 +27,12 @@ const engine::Vec2 SHALLOW(740, 270);
 // Straight up the middle column.
 const engine::Vec2 STRAIGHT_UP(375, 800);
 // Keeps the board from being cleared by the box a test breaks.
-const Cell FAR_BOX{16, 0, ZafBox::TYPE_BOX, 500};
+const Cell kFarBox{16, 0, ZafBox::TYPE_BOX, 500};
 
 class Volley : public BattleFixture {};
 
 TEST_F(Volley, OneBallEveryFivePassesAfterTheFirstSix) {
-    layBoard(21, {FAR_BOX}, 30);
+    layBoard(21, {kFarBox}, 30);
     launchAt(SHALLOW);
     ASSERT_EQ(view->getStatus(), BattleView::STATUS_START);
     EXPECT_EQ(view->getEmittedBalls(), 1);
@@ -51,7 +51,7 @@ TEST_F(Volley, OneBallEveryFivePassesAfterTheFirstSix) {
 }
 
 TEST_F(Volley, StepsPerFrameFollowTheSpeedLevel) {
-    layBoard(21, {FAR_BOX}, 1);
+    layBoard(21, {kFarBox}, 1);
     launchAt(SHALLOW);
     Ball* ball = leader();
     ASSERT_NE(ball, nullptr);
@@ -87,7 +87,7 @@ TEST_F(Volley, StepsPerFrameFollowTheSpeedLevel) {
 }
 
 TEST_F(Volley, TopSpeedRunsThreeEmissionChecksAFrame) {
-    layBoard(21, {FAR_BOX}, 30);
+    layBoard(21, {kFarBox}, 30);
     launchAt(SHALLOW);
     ASSERT_TRUE(view->maxSpeedUp());
     runFrames(10);  // 30 passes: the first follower at pass 6, then one every 5
@@ -109,7 +109,7 @@ TEST_F(Volley, FollowersReplayTheLeadersHitsAndTakeOverWhenTheBoxHasBroken) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.number);
-        layBoard(21, {{18, 3, ZafBox::TYPE_BOX, c.number}, FAR_BOX}, c.balls);
+        layBoard(21, {{18, 3, ZafBox::TYPE_BOX, c.number}, kFarBox}, c.balls);
         ZafBox* box = cellAt(18, 3);
         launchAt(STRAIGHT_UP);
         Ball* first = leader();
@@ -151,7 +151,7 @@ TEST_F(Volley, FollowersReplayTheLeadersHitsAndTakeOverWhenTheBoxHasBroken) {
 }
 
 TEST_F(Volley, AFollowerBreakingAChestDropsItsGiftWithoutTheLeadersReport) {
-    layBoard(21, {{18, 3, ZafBox::TYPE_TREASURE, 2}, FAR_BOX}, 2);
+    layBoard(21, {{18, 3, ZafBox::TYPE_TREASURE, 2}, kFarBox}, 2);
     state()->setMapHadTreasureStatus(true);
     launchAt(STRAIGHT_UP);
     for (int i = 0; i < 600 && view->getTreasureGifts().empty(); ++i) runFrames(1);
@@ -166,7 +166,7 @@ TEST_F(Volley, AFollowerBreakingAChestDropsItsGiftWithoutTheLeadersReport) {
 }
 
 TEST_F(Volley, TheLeaderBreakingAChestClearsTheFlagAndReports) {
-    layBoard(21, {{18, 3, ZafBox::TYPE_TREASURE, 1}, FAR_BOX}, 3);
+    layBoard(21, {{18, 3, ZafBox::TYPE_TREASURE, 1}, kFarBox}, 3);
     state()->setMapHadTreasureStatus(true);
     launchAt(STRAIGHT_UP);
     for (int i = 0; i < 600 && view->getTreasureGifts().empty(); ++i) runFrames(1);
@@ -190,7 +190,7 @@ TEST_F(Volley, TheFirstLandingFixesTheNextStartAWholeBallFromTheSides) {
     } cases[] = {{745, 710}, {10, 40}, {300, 300}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.x);
-        layBoard(21, {FAR_BOX}, 2);
+        layBoard(21, {kFarBox}, 2);
         launchAt(STRAIGHT_UP);
         runFrames(7);
         ASSERT_EQ(view->getFlyingBalls().size(), 2u);
@@ -222,7 +222,7 @@ TEST_F(Volley, TheFirstLandingFixesTheNextStartAWholeBallFromTheSides) {
 }
 
 TEST_F(Volley, TheRecallBringsEveryBallHomeToTheHomePoint) {
-    layBoard(21, {FAR_BOX}, 10, 200);
+    layBoard(21, {kFarBox}, 10, 200);
     launchAt(SHALLOW);
     runFrames(20);
     ASSERT_TRUE(view->getButtonStopBall()->isEnabled());
@@ -248,7 +248,7 @@ class StillDialog : public BaseDialog {
 };
 
 TEST_F(Volley, AnOpenDialogFreezesTheFlightAndTheChestTimer) {
-    layBoard(21, {FAR_BOX}, 30);
+    layBoard(21, {kFarBox}, 30);
     launchAt(SHALLOW);
     runFrames(10);
     auto* dialog = engine::createAutoreleased<StillDialog>();

@@ -22,9 +22,9 @@ namespace ui = engine::ui;
 namespace {
 
 // 2023-11-14 23:59:30 and 22:13:20 UTC (day 317 of the year), and noon of 2024-01-01 UTC.
-constexpr int64_t NOV14_235930 = 1700006370;
-constexpr int64_t NOV14_221320 = T0;
-constexpr int64_t JAN1_NOON = 1704110400;
+constexpr int64_t kNov14At235930 = 1700006370;
+constexpr int64_t kNov14At221320 = T0;
+constexpr int64_t kJan1AtNoon = 1704110400;
 
 struct Result {
     int calls = 0;
@@ -79,13 +79,13 @@ TEST(FreeRevivalClock, DayOfYearAndCountdownFollowTheLocalClock) {
         int day;
         const char* countdown;
     } cases[] = {
-        {"UTC0", NOV14_235930, 317, "00:00:30"},
-        {"UTC0", NOV14_221320, 317, "01:46:40"},
-        {"UTC0", JAN1_NOON, 0, "12:00:00"},
+        {"UTC0", kNov14At235930, 317, "00:00:30"},
+        {"UTC0", kNov14At221320, 317, "01:46:40"},
+        {"UTC0", kJan1AtNoon, 0, "12:00:00"},
         // Local 23:59:30 in a zone half an hour off a whole hour still has 30 seconds left.
-        {"IST-5:30", NOV14_235930 - 5 * 3600 - 1800, 317, "00:00:30"},
+        {"IST-5:30", kNov14At235930 - 5 * 3600 - 1800, 317, "00:00:30"},
         // Local 00:00:30 on the next day in a zone ahead of UTC.
-        {"JST-9", NOV14_235930 - 9 * 3600 + 60, 318, "23:59:30"},
+        {"JST-9", kNov14At235930 - 9 * 3600 + 60, 318, "23:59:30"},
     };
     for (const auto& c : cases) {
         setenv("TZ", c.tz, 1);
@@ -109,14 +109,14 @@ TEST_F(RevivalViewTest, FreeRevivalsRefillWhenTheLocalDayOfTheYearChanges) {
         bool costButton;
         bool countdown;
     } cases[] = {
-        {"same day with revivals left", NOV14_221320, 3, 317, 3, 317, true, false, false},
-        {"same day with none left", NOV14_221320, 0, 317, 0, 317, false, true, true},
-        {"another day refills ten", NOV14_221320, 0, 316, 10, 317, true, false, false},
-        {"another day refills even with some left", NOV14_221320, 4, 100, 10, 317, true, false, false},
+        {"same day with revivals left", kNov14At221320, 3, 317, 3, 317, true, false, false},
+        {"same day with none left", kNov14At221320, 0, 317, 0, 317, false, true, true},
+        {"another day refills ten", kNov14At221320, 0, 316, 10, 317, true, false, false},
+        {"another day refills even with some left", kNov14At221320, 4, 100, 10, 317, true, false, false},
         // The default stored day is 0: a fresh install on the first day of the year gets none.
-        {"fresh install on day 0", JAN1_NOON, 0, 0, 0, 0, false, true, true},
+        {"fresh install on day 0", kJan1AtNoon, 0, 0, 0, 0, false, true, true},
         // Only the day of the year counts: the same day a year later is the same day.
-        {"same day of another year", NOV14_221320 - 365 * 86400, 0, 317, 0, 317, false, true, true},
+        {"same day of another year", kNov14At221320 - 365 * 86400, 0, 317, 0, 317, false, true, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -141,7 +141,7 @@ TEST_F(RevivalViewTest, FreeRevivalsRefillWhenTheLocalDayOfTheYearChanges) {
 }
 
 TEST_F(RevivalViewTest, CountdownTicksEverySecondAndRefillsAtLocalMidnight) {
-    engine::Clock::setManual(NOV14_235930 + 28);  // 23:59:58
+    engine::Clock::setManual(kNov14At235930 + 28);  // 23:59:58
     storeFreeRevivals(0, 317);
     open();
     auto* timer = widget<ui::Text>("Text_vip_free_timer");

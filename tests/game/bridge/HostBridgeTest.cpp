@@ -46,9 +46,9 @@ void PrintTo(const CallCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-const char* const AD = "com/zaf/ball/ad/AdPlayer";
-const char* const SV = "(Ljava/lang/String;)V";
-const char* const SZ = "(Ljava/lang/String;)Z";
+const char* const kAd = "com/zaf/ball/ad/AdPlayer";
+const char* const kSv = "(Ljava/lang/String;)V";
+const char* const kSz = "(Ljava/lang/String;)Z";
 
 class HostCallTableTest : public HostBridgeTest, public testing::WithParamInterface<CallCase> {};
 
@@ -69,46 +69,71 @@ const AdPlayer* ad() {
 INSTANTIATE_TEST_SUITE_P(
     Table, HostCallTableTest,
     testing::Values(
+        CallCase{"showRewardVideoAd",
+                 [] { ad()->showRewardVideoAd("R"); },
+                 kAd,
+                 "showRewardedVideoAd",
+                 kSv,
+                 {"R"}},
+        CallCase{"loadRewardVideoAd",
+                 [] { ad()->loadRewardVideoAd("R"); },
+                 kAd,
+                 "loadRewardedVideoAd",
+                 kSv,
+                 {"R"}},
         CallCase{
-            "showRewardVideoAd", [] { ad()->showRewardVideoAd("R"); }, AD, "showRewardedVideoAd", SV, {"R"}},
-        CallCase{
-            "loadRewardVideoAd", [] { ad()->loadRewardVideoAd("R"); }, AD, "loadRewardedVideoAd", SV, {"R"}},
-        CallCase{"isRewardAdLoaded", [] { ad()->isRewardAdLoaded("R"); }, AD, "isRewardAdLoaded", SZ, {"R"}},
+            "isRewardAdLoaded", [] { ad()->isRewardAdLoaded("R"); }, kAd, "isRewardAdLoaded", kSz, {"R"}},
         CallCase{"isInterstitialAdLoaded",
                  [] { ad()->isInterstitialAdLoaded("I"); },
-                 AD,
+                 kAd,
                  "isInterstitialAdLoaded",
-                 SZ,
+                 kSz,
                  {"I"}},
-        CallCase{
-            "loadInterstitialAd", [] { ad()->loadInterstitialAd("I"); }, AD, "loadInterstitialAd", SV, {"I"}},
-        CallCase{
-            "showInterstitialAd", [] { ad()->showInterstitialAd("I"); }, AD, "showInterstitialAd", SV, {"I"}},
-        CallCase{"showBannerAd", [] { ad()->showBannerAd("B"); }, AD, "showBannerAd", SV, {"B"}},
-        CallCase{"hideBannerAd", [] { ad()->hideBannerAd("B"); }, AD, "hideBannerAd", SV, {"B"}},
-        CallCase{"showNativeAd", [] { ad()->showNativeAd("N"); }, AD, "showNativeAd", SV, {"N"}},
-        CallCase{"hideNativeAd", [] { ad()->hideNativeAd("N"); }, AD, "hideNativeAd", SV, {"N"}},
-        CallCase{
-            "showDialogNativeAd", [] { ad()->showDialogNativeAd("D"); }, AD, "showDialogNativeAd", SV, {"D"}},
-        CallCase{
-            "hideDialogNativeAd", [] { ad()->hideDialogNativeAd("D"); }, AD, "hideDialogNativeAd", SV, {"D"}},
+        CallCase{"loadInterstitialAd",
+                 [] { ad()->loadInterstitialAd("I"); },
+                 kAd,
+                 "loadInterstitialAd",
+                 kSv,
+                 {"I"}},
+        CallCase{"showInterstitialAd",
+                 [] { ad()->showInterstitialAd("I"); },
+                 kAd,
+                 "showInterstitialAd",
+                 kSv,
+                 {"I"}},
+        CallCase{"showBannerAd", [] { ad()->showBannerAd("B"); }, kAd, "showBannerAd", kSv, {"B"}},
+        CallCase{"hideBannerAd", [] { ad()->hideBannerAd("B"); }, kAd, "hideBannerAd", kSv, {"B"}},
+        CallCase{"showNativeAd", [] { ad()->showNativeAd("N"); }, kAd, "showNativeAd", kSv, {"N"}},
+        CallCase{"hideNativeAd", [] { ad()->hideNativeAd("N"); }, kAd, "hideNativeAd", kSv, {"N"}},
+        CallCase{"showDialogNativeAd",
+                 [] { ad()->showDialogNativeAd("D"); },
+                 kAd,
+                 "showDialogNativeAd",
+                 kSv,
+                 {"D"}},
+        CallCase{"hideDialogNativeAd",
+                 [] { ad()->hideDialogNativeAd("D"); },
+                 kAd,
+                 "hideDialogNativeAd",
+                 kSv,
+                 {"D"}},
         CallCase{"hideRevivalDialogNativeAdEmptyId",
                  [] { ad()->hideRevivalDialogNativeAd(""); },
-                 AD,
+                 kAd,
                  "hideRevivalDialogNativeAd",
-                 SV,
+                 kSv,
                  {""}},
         CallCase{"purchase",
                  [] { BillingHelper().purchase("com.quarvelo.gold_600"); },
                  "com/zaf/ball/billing/BillingHelper",
                  "purchase",
-                 SV,
+                 kSv,
                  {"com.quarvelo.gold_600"}},
         CallCase{"purchaseEmptyId",
                  [] { BillingHelper().purchase(""); },
                  "com/zaf/ball/billing/BillingHelper",
                  "purchase",
-                 SV,
+                 kSv,
                  {""}},
         CallCase{"getString",
                  [] { RemoteConfigHelper::getString("lottery_level_config"); },
@@ -120,7 +145,7 @@ INSTANTIATE_TEST_SUITE_P(
                  [] { RemoteConfigHelper::getBoolean("rate_guide_enabled"); },
                  "com/zaf/merlok/integration/quick_start/RemoteConfigHelper",
                  "getBoolean",
-                 SZ,
+                 kSz,
                  {"rate_guide_enabled"}},
         CallCase{"getLong",
                  [] { RemoteConfigHelper::getLong("background_ad_time"); },
@@ -130,7 +155,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {"background_ad_time"}},
         CallCase{"gotoGooglePlayAppDetail",
                  [] { HostActivity::gotoGooglePlayAppDetail(); },
-                 engine::kHostActivityClassPath,
+                 engine::HOST_ACTIVITY_CLASS_PATH,
                  "gotoGooglePlayAppDetail",
                  "()Z",
                  {}},
@@ -181,7 +206,7 @@ TEST_F(HostBridgeTest, AnswersComeBackUnchanged) {
         rc, "getString", "(Ljava/lang/String;)Ljava/lang/String;",
         [](const std::vector<HostValue>& args) { return HostValue("[" + args[0].asString() + "]"); });
     // A boolean method answering something that is not a bool counts as false.
-    registry.registerStatic(AD, "isRewardAdLoaded", SZ, [](const auto&) { return HostValue(1); });
+    registry.registerStatic(kAd, "isRewardAdLoaded", kSz, [](const auto&) { return HostValue(1); });
     EXPECT_EQ(RemoteConfigHelper::getLong("k"), -5000000000);
     EXPECT_TRUE(RemoteConfigHelper::getBoolean("k"));
     EXPECT_EQ(RemoteConfigHelper::getString("k\xC3\xA9"), "[k\xC3\xA9]");
@@ -195,7 +220,7 @@ TEST_F(HostBridgeTest, SetupHandsTheHostTheConfiguredStoreKey) {
                                 return HostValue(args[0].asString() == "store_public_key" ? "MIIB-key" : "");
                             });
     std::string handed;
-    registry.registerStatic(BillingHelper::CLASS_NAME, "setup", SV, [&](const std::vector<HostValue>& args) {
+    registry.registerStatic(BillingHelper::CLASS_NAME, "setup", kSv, [&](const std::vector<HostValue>& args) {
         handed = args[0].asString();
         return HostValue();
     });

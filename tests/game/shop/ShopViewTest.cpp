@@ -13,9 +13,9 @@ namespace {
 
 using testsupport::ShopFixture;
 
-const std::string SELECTED = BallItem::FRAME_SELECTED;
-const std::string OWNED = BallItem::FRAME_OWNED;
-const std::string FOR_SALE = BallItem::FRAME_FOR_SALE;
+const std::string kSelected = BallItem::FRAME_SELECTED;
+const std::string kOwned = BallItem::FRAME_OWNED;
+const std::string kForSale = BallItem::FRAME_FOR_SALE;
 
 TEST_F(ShopFixture, ListsTheHeaderThenRowsOfThreeSkins) {
     ASSERT_TRUE(openShop());
@@ -46,10 +46,10 @@ TEST_F(ShopFixture, CellsShowSelectedOwnedFreeAndForSale) {
         std::string frame;
         bool tick, price;
         const char* priceText;
-    } cells[] = {{0, 0, SELECTED, true, false, nullptr},  // skin 1, selected
-                 {0, 1, OWNED, false, false, nullptr},    // skin 2, free
-                 {0, 2, FOR_SALE, false, true, "100"},    // skin 3
-                 {2, 0, FOR_SALE, false, true, "500"}};   // skin 7
+    } cells[] = {{0, 0, kSelected, true, false, nullptr},  // skin 1, selected
+                 {0, 1, kOwned, false, false, nullptr},    // skin 2, free
+                 {0, 2, kForSale, false, true, "100"},     // skin 3
+                 {2, 0, kForSale, false, true, "500"}};    // skin 7
     for (const auto& c : cells) {
         EXPECT_EQ(frameOf(c.r, c.c), c.frame) << c.r << "," << c.c;
         EXPECT_EQ(tickShown(c.r, c.c), c.tick) << c.r << "," << c.c;
@@ -73,8 +73,8 @@ TEST_F(ShopFixture, BuyingASkinInAnotherRowPaysSelectsAndMovesTheSelectedFrame) 
     EXPECT_TRUE(state()->isBallBuyed("4"));
     EXPECT_EQ(clicks(), 1u);
     EXPECT_EQ(costText(1, 0), "-200");
-    EXPECT_EQ(frameOf(1, 0), SELECTED);
-    EXPECT_EQ(frameOf(0, 0), OWNED);
+    EXPECT_EQ(frameOf(1, 0), kSelected);
+    EXPECT_EQ(frameOf(0, 0), kOwned);
     EXPECT_FALSE(tickShown(0, 0));
     EXPECT_EQ(view()->getSelectedItem(), row(1));
     // The payment carries no gold change: the text follows at once, without the gain animation.
@@ -96,7 +96,7 @@ TEST_F(ShopFixture, BuyingWithoutEnoughGoldShowsTheToastAndChangesNothing) {
     EXPECT_FALSE(state()->isBallBuyed("3"));
     EXPECT_TRUE(state()->isBallSelected("1"));
     EXPECT_EQ(toast(), "need more gold...");
-    EXPECT_EQ(frameOf(0, 2), FOR_SALE);
+    EXPECT_EQ(frameOf(0, 2), kForSale);
     EXPECT_TRUE(host.eventsNamed(EventReportManager::EVENT_BUY_BALL_SKIN).empty());
 }
 
@@ -106,8 +106,8 @@ TEST_F(ShopFixture, SelectingAnOwnedOrFreeSkinIsFreeAndWithinTheRow) {
     tapNode(cell(0, 1));  // skin 2, free
     EXPECT_TRUE(state()->isBallSelected("2"));
     EXPECT_EQ(state()->getGold(), 0);
-    EXPECT_EQ(frameOf(0, 1), SELECTED);
-    EXPECT_EQ(frameOf(0, 0), OWNED);
+    EXPECT_EQ(frameOf(0, 1), kSelected);
+    EXPECT_EQ(frameOf(0, 0), kOwned);
     EXPECT_EQ(view()->getSelectedItem(), row(0));
     // A tap on the selected skin changes nothing.
     clearSounds();

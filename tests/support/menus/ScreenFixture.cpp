@@ -25,7 +25,7 @@ void ScreenFixture::SetUp() {
     AudioManager::getInstance()->setAudioEnabled(true);
     sounds->clear();
 
-    engine::HostRegistry::getInstance().registerStatic(engine::kHostActivityClassPath,
+    engine::HostRegistry::getInstance().registerStatic(engine::HOST_ACTIVITY_CLASS_PATH,
                                                        "gotoGooglePlayAppDetail", "()Z", [this](const auto&) {
                                                            ++storePageCalls;
                                                            return engine::HostValue(storePageOpens);

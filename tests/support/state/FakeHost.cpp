@@ -5,12 +5,12 @@
 namespace testsupport {
 namespace {
 
-const char* const REMOTE = "com/zaf/merlok/integration/quick_start/RemoteConfigHelper";
-const char* const AD = "com/zaf/ball/ad/AdPlayer";
-const char* const ANALYTICS = "com/zaf/ball/FirebaseHelper";
-const char* const BILLING = "com/zaf/ball/billing/BillingHelper";
-const char* const SV = "(Ljava/lang/String;)V";
-const char* const SZ = "(Ljava/lang/String;)Z";
+const char* const kRemote = "com/zaf/merlok/integration/quick_start/RemoteConfigHelper";
+const char* const kAd = "com/zaf/ball/ad/AdPlayer";
+const char* const kAnalytics = "com/zaf/ball/FirebaseHelper";
+const char* const kBilling = "com/zaf/ball/billing/BillingHelper";
+const char* const kSv = "(Ljava/lang/String;)V";
+const char* const kSz = "(Ljava/lang/String;)Z";
 
 std::map<std::string, std::string> decodeParams(const std::string& json) {
     std::map<std::string, std::string> out;
@@ -32,37 +32,39 @@ FakeHost::FakeHost() {
     auto key = [](const std::vector<engine::HostValue>& a) {
         return a.empty() ? std::string() : a[0].asString();
     };
-    r.registerStatic(REMOTE, "getString", "(Ljava/lang/String;)Ljava/lang/String;",
+    r.registerStatic(kRemote, "getString", "(Ljava/lang/String;)Ljava/lang/String;",
                      [this, key](const auto& a) {
                          auto it = strings.find(key(a));
                          return engine::HostValue(it == strings.end() ? std::string() : it->second);
                      });
-    r.registerStatic(REMOTE, "getLong", "(Ljava/lang/String;)J", [this, key](const auto& a) {
+    r.registerStatic(kRemote, "getLong", "(Ljava/lang/String;)J", [this, key](const auto& a) {
         auto it = longs.find(key(a));
         return engine::HostValue(it == longs.end() ? 0LL : it->second);
     });
-    r.registerStatic(REMOTE, "getBoolean", SZ, [this, key](const auto& a) {
+    r.registerStatic(kRemote, "getBoolean", kSz, [this, key](const auto& a) {
         auto it = bools.find(key(a));
         return engine::HostValue(it != bools.end() && it->second);
     });
-    r.registerStatic(AD, "isRewardAdLoaded", SZ, [this, key](const auto& a) {
+    r.registerStatic(kAd, "isRewardAdLoaded", kSz, [this, key](const auto& a) {
         return engine::HostValue(loadedRewardAds.count(key(a)) > 0);
     });
-    r.registerStatic(AD, "isInterstitialAdLoaded", SZ, [this, key](const auto& a) {
+    r.registerStatic(kAd, "isInterstitialAdLoaded", kSz, [this, key](const auto& a) {
         return engine::HostValue(loadedInterstitials.count(key(a)) > 0);
     });
     for (const char* method :
          {"showRewardedVideoAd", "loadRewardedVideoAd", "loadInterstitialAd", "showInterstitialAd",
           "showBannerAd", "hideBannerAd", "showNativeAd", "hideNativeAd", "showDialogNativeAd",
           "hideDialogNativeAd", "hideRevivalDialogNativeAd"}) {
-        r.registerStatic(AD, method, SV, [](const auto&) { return engine::HostValue(); });
+        r.registerStatic(kAd, method, kSv, [](const auto&) { return engine::HostValue(); });
     }
-    r.registerStatic(ANALYTICS, "logEvent", "(Ljava/lang/String;Ljava/lang/String;)V", [this](const auto& a) {
-        if (a.size() == 2) events.push_back({a[0].asString(), decodeParams(a[1].asString())});
-        return engine::HostValue();
-    });
-    r.registerStatic(BILLING, "setup", SV, [](const auto&) { return engine::HostValue(); });
-    r.registerStatic(BILLING, "purchase", SV, [](const auto&) { return engine::HostValue(); });
+    r.registerStatic(kAnalytics, "logEvent", "(Ljava/lang/String;Ljava/lang/String;)V",
+                     [this](const auto& a) {
+                         if (a.size() == 2)
+                             events.push_back({a[0].asString(), decodeParams(a[1].asString())});
+                         return engine::HostValue();
+                     });
+    r.registerStatic(kBilling, "setup", kSv, [](const auto&) { return engine::HostValue(); });
+    r.registerStatic(kBilling, "purchase", kSv, [](const auto&) { return engine::HostValue(); });
 }
 
 FakeHost::~FakeHost() {

@@ -38,7 +38,7 @@ Armature chuiziAll() {
     const float rowY[4] = {1110, 1003, 896, 789};
     const float strikeFrame[4] = {7, 12, 17, 22};
     for (int i = 0; i < 4; ++i) {
-        Part line = glowPart(375, rowY[i], 1, kWarmWhite);
+        Part line = glowPart(375, rowY[i], 1, WARM_WHITE);
         line.scaleX = 2.4f;
         line.scaleY = 0.75f;
         arm.part("row" + std::to_string(i), "button_glow", line);
@@ -52,7 +52,7 @@ Armature chuiziAll() {
     hammer.pivotY = 0.21f;
     hammer.alpha = 0;
     arm.part("hammer", "hammer", hammer);
-    arm.part("flash", "flash", glowPart(380, 524, 1, kWarmWhite));
+    arm.part("flash", "flash", glowPart(380, 524, 1, WARM_WHITE));
     arm.part("ring", "glow_ring", glowPart(380, 524, 1, {255, 220, 160}));
 
     Animation& a = arm.animation("chuizi_all_gx_01", 87, 1);
@@ -81,7 +81,7 @@ Armature chuiziHezi(const std::string& name, int pieces, float flashScale, Tint 
     arm.part("glow", "glow_soft", glowPart(0, 0, 0.55f, tint));
     arm.part("ring", "glow_ring", glowPart(0, 0, 0.3f, tint));
     addSpray(arm, "piece", pieces, "box_piece", 0, 0, 0.9f, {255, 255, 255}, false);
-    arm.part("flash", "flash", glowPart(0, 0, 0.6f, kWarmWhite));
+    arm.part("flash", "flash", glowPart(0, 0, 0.6f, WARM_WHITE));
     if (hammer) {
         Part h;
         h.x = 30;
@@ -115,7 +115,7 @@ Armature jiasu(const std::string& name, const std::string& label, Tint tint) {
     Part text;
     text.alpha = 0;
     arm.part("label", label, text);
-    arm.part("flash", "sparkle", glowPart(70, 25, 0.8f, kWarmWhite));
+    arm.part("flash", "sparkle", glowPart(70, 25, 0.8f, WARM_WHITE));
     Animation& a = arm.animation(name, 36, 1);
     a.move("label", {{0, -120, 0, CO}, {6, 0, 0}, {28, 0, 0, QI}, {36, 70, 0}});
     a.fade("label", {{0, 0}, {5, 1}, {28, 1}, {36, 0}});
@@ -150,7 +150,7 @@ Armature houtui() {
 // The gift icon of the top bar, standing on the bottom edge of its frame (anchor (0.5, 0)).
 Armature xiaoBaoxiang() {
     Armature arm("xiaobaoxiang_dh", -45, 0, 90, 90);
-    arm.part("glow", "glow_soft", glowPart(0, 42, 0.32f, kGold));
+    arm.part("glow", "glow_soft", glowPart(0, 42, 0.32f, GOLD));
     Part box;
     box.y = 4;
     box.scaleX = box.scaleY = 0.42f;
@@ -168,8 +168,8 @@ Armature xiaoBaoxiang() {
 // in ("danru"), bobs with turning rays ("xunhuan") and bursts open with coins ("danchu").
 Armature baoxiangHezi() {
     Armature arm("baoxiang_hezi_dh_01", 0, 0, 600, 700);
-    arm.part("rays", "rays", glowPart(300, 400, 1.3f, kGold));
-    arm.part("glow", "glow_soft", glowPart(300, 400, 1.6f, kGold));
+    arm.part("rays", "rays", glowPart(300, 400, 1.3f, GOLD));
+    arm.part("glow", "glow_soft", glowPart(300, 400, 1.6f, GOLD));
     Part chest;
     chest.x = 300;
     chest.y = 280;
@@ -177,7 +177,7 @@ Armature baoxiangHezi() {
     arm.group("chest", chest);
     addChest(arm, "chest");
     addSpray(arm, "coin", 7, "coin", 300, 420, 0.9f, {255, 255, 255}, false);
-    arm.part("flash", "flash", glowPart(300, 420, 2, kWarmWhite));
+    arm.part("flash", "flash", glowPart(300, 420, 2, WARM_WHITE));
 
     Animation& in = arm.animation("danru", 15, 1);
     in.move("chest", {{0, 0, 620, QI}, {10, 0, 0}});
@@ -215,8 +215,8 @@ Armature baoxiangJiangli() {
     gift.x = 375;
     gift.y = 720;
     arm.group("gift", gift);
-    arm.part("rays", "rays", glowPart(0, 0, 1.5f, kGold, 0, "gift"));
-    arm.part("glow", "glow_soft", glowPart(0, 0, 1.8f, kGold, 0, "gift"));
+    arm.part("rays", "rays", glowPart(0, 0, 1.5f, GOLD, 0, "gift"));
+    arm.part("glow", "glow_soft", glowPart(0, 0, 1.8f, GOLD, 0, "gift"));
     Part box;
     box.parent = "gift";
     box.scaleX = box.scaleY = 1.6f;
@@ -224,7 +224,7 @@ Armature baoxiangJiangli() {
     const float sparkle[4][2] = {{-150, 120}, {160, 90}, {-120, -130}, {140, -110}};
     for (int i = 0; i < 4; ++i)
         arm.part("sparkle" + std::to_string(i), "sparkle",
-                 glowPart(sparkle[i][0], sparkle[i][1], 0.7f, kWarmWhite, 0, "gift"));
+                 glowPart(sparkle[i][0], sparkle[i][1], 0.7f, WARM_WHITE, 0, "gift"));
 
     auto loop = [&](Animation& a) {
         a.move("box", {{0, 0, 0, SIO}, {20, 0, 14, SIO}, {40, 0, 0}});
@@ -259,8 +259,8 @@ Armature baoxiangJiangli() {
 Armature jiaqiu(const std::vector<std::string>& animations) {
     Armature arm("jiaqiu_tx_all_02", 0, 0, 620, 760);
     const float cx = 310, cy = 520;
-    arm.part("rays", "rays", glowPart(cx, cy, 1.25f, kGold));
-    arm.part("glow", "glow_soft", glowPart(cx, cy, 1.5f, kGold));
+    arm.part("rays", "rays", glowPart(cx, cy, 1.25f, GOLD));
+    arm.part("glow", "glow_soft", glowPart(cx, cy, 1.5f, GOLD));
     constexpr int kBalls = 12;
     const Tint colours[6] = {{255, 110, 110}, {255, 180, 80},  {255, 230, 90},
                              {110, 230, 140}, {100, 180, 255}, {190, 130, 255}};
@@ -276,7 +276,7 @@ Armature jiaqiu(const std::vector<std::string>& animations) {
     arm.part("trophy", "trophy", trophy);
     const float stars[3][2] = {{cx - 150, cy + 130}, {cx + 160, cy + 100}, {cx + 20, cy + 190}};
     for (int i = 0; i < 3; ++i)
-        arm.part("star" + std::to_string(i), "star", glowPart(stars[i][0], stars[i][1], 0.45f, kGold));
+        arm.part("star" + std::to_string(i), "star", glowPart(stars[i][0], stars[i][1], 0.45f, GOLD));
 
     int tier = 0;
     for (const std::string& name : animations) {
@@ -329,7 +329,7 @@ Armature zhiyin() {
     hand.pivotX = 0.45f;
     hand.pivotY = 1.0f;
     arm.part("hand", "hand", hand);
-    arm.part("ring", "glow_ring", glowPart(0, -170, 0.2f, kWarmWhite));
+    arm.part("ring", "glow_ring", glowPart(0, -170, 0.2f, WARM_WHITE));
     Animation& a = arm.animation("zhiyin_dh_01", 30, 0);
     a.move("hand", {{0, 0, 0, SIO}, {12, 0, -70, QI}, {15, 0, -70, SIO}, {30, 0, 0}});
     a.zoom("hand", {{12, 1, 0, QO}, {14, 0.92f, 0, QO}, {17, 1}});
@@ -341,7 +341,7 @@ Armature zhiyin() {
 // A light streak along the board (loaded, not played by the game).
 Armature zhandouLiuguang() {
     Armature arm = Armature::centred("zhandou_liuguang_tx", 600, 100);
-    Part ray = glowPart(-300, 0, 0.5f, kWarmWhite);
+    Part ray = glowPart(-300, 0, 0.5f, WARM_WHITE);
     ray.rotation = 90;
     arm.part("streak", "ray", ray);
     Animation& a = arm.animation("zhandou_liuguang_tx", 45, 0);

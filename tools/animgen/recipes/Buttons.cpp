@@ -9,7 +9,7 @@ Armature fuhuoAnniu() {
 }
 
 Armature jinbiTanchuangAnniu() {
-    return buttonGlow("jinbi_tanchuang_anniu_tx", 280, 110, kGold, 36);
+    return buttonGlow("jinbi_tanchuang_anniu_tx", 280, 110, GOLD, 36);
 }
 
 // Rings spreading from the top-speed button, one every half second.
@@ -31,13 +31,13 @@ Armature sanJiasuTishi() {
 // The free-gold pack: a shine across the pack and sparkles over its coins.
 Armature guanggao() {
     Armature arm = Armature::centred("shangdian_guanggao_dh_01", 220, 260);
-    arm.part("glow", "glow_soft", glowPart(0, 30, 0.9f, kGold));
-    Part shine = glowPart(-150, 10, 1, kWarmWhite);
+    arm.part("glow", "glow_soft", glowPart(0, 30, 0.9f, GOLD));
+    Part shine = glowPart(-150, 10, 1, WARM_WHITE);
     shine.scaleY = 0.9f;
     arm.part("shine", "shine_sweep", shine);
-    arm.part("star_a", "sparkle", glowPart(-55, 70, 0.55f, kWarmWhite));
-    arm.part("star_b", "sparkle", glowPart(60, 45, 0.45f, kWarmWhite));
-    arm.part("star_c", "sparkle", glowPart(10, 100, 0.4f, kWarmWhite));
+    arm.part("star_a", "sparkle", glowPart(-55, 70, 0.55f, WARM_WHITE));
+    arm.part("star_b", "sparkle", glowPart(60, 45, 0.45f, WARM_WHITE));
+    arm.part("star_c", "sparkle", glowPart(10, 100, 0.4f, WARM_WHITE));
     Animation& a = arm.animation("shangdian_guanggao_dh_01", 48, 0);
     breathe(a, "glow", 48, 0.2f, 0.6f, 0.85f, 0.95f);
     a.move("shine", {{0, 0, 0, SIO}, {20, 300, 0}});
@@ -51,10 +51,10 @@ Armature guanggao() {
 // The shine swept over the 7800 pack every two seconds (drawn through the pack's mask).
 Armature jinbiKuang() {
     Armature arm = Armature::centred("shangdian_jinbikuang_tx_01", 220, 260);
-    Part shine = glowPart(-170, -60, 1, kWarmWhite);
+    Part shine = glowPart(-170, -60, 1, WARM_WHITE);
     shine.scaleX = 1.2f;
     arm.part("shine", "shine_sweep", shine);
-    arm.part("sparkle", "sparkle", glowPart(70, 95, 0.6f, kWarmWhite));
+    arm.part("sparkle", "sparkle", glowPart(70, 95, 0.6f, WARM_WHITE));
     Animation& a = arm.animation("shangdian_jinbikuang_tx_01", 60, 0);
     a.move("shine", {{0, 0, 0, SIO}, {24, 340, 120}});
     a.fade("shine", {{0, 0}, {3, 0.9f}, {21, 0.9f}, {24, 0}});
@@ -109,11 +109,11 @@ Armature gongnengAnniu() {
 // The free-spin hint on the main menu's wheel entry: a golden pulse with twinkling stars.
 Armature zhuanpanTishi() {
     Armature arm = Armature::centred("zhuanpan_tishi_tx_01", 160, 160);
-    arm.part("glow", "glow_soft", glowPart(0, 0, 0.6f, kGold));
-    arm.part("ring", "glow_ring", glowPart(0, 0, 0.55f, kGold));
-    arm.part("star_a", "star", glowPart(-55, 50, 0.4f, kGold));
-    arm.part("star_b", "star", glowPart(58, 30, 0.32f, kGold));
-    arm.part("star_c", "star", glowPart(5, -62, 0.36f, kGold));
+    arm.part("glow", "glow_soft", glowPart(0, 0, 0.6f, GOLD));
+    arm.part("ring", "glow_ring", glowPart(0, 0, 0.55f, GOLD));
+    arm.part("star_a", "star", glowPart(-55, 50, 0.4f, GOLD));
+    arm.part("star_b", "star", glowPart(58, 30, 0.32f, GOLD));
+    arm.part("star_c", "star", glowPart(5, -62, 0.36f, GOLD));
     Animation& a = arm.animation("xunhuan_02", 36, 0);
     breathe(a, "glow", 36, 0.3f, 0.7f, 1.0f, 1.1f);
     breathe(a, "ring", 36, 0.5f, 1.0f, 1.0f, 1.12f);

@@ -29,9 +29,9 @@ std::vector<ArmatureFile> allArmatures(const std::vector<std::string>& startLeve
     add("shop/anim", yanchangxian());
     add("battle/anim", jiaqiu(startLevelAnimations));
     add("battle/anim", chuiziAll());
-    add("battle/anim", chuiziHezi("chuizi_hezi_gx_01", 0, 1.2f, kWarmWhite, true));
+    add("battle/anim", chuiziHezi("chuizi_hezi_gx_01", 0, 1.2f, WARM_WHITE, true));
     add("battle/anim", chuiziHezi("chuizi_hezi_gx_02", 8, 1.8f, {255, 190, 110}, false));
-    add("battle/anim", chuiziHezi("chuizi_hezi_gx_03", 6, 1.5f, kWarmWhite, false));
+    add("battle/anim", chuiziHezi("chuizi_hezi_gx_03", 6, 1.5f, WARM_WHITE, false));
     add("lottery/anim", zhuanpanXuanzhong());
     add("lottery/anim", zhuanpanDengguang());
     add("lottery/anim", zhuanpanBaoguang());

@@ -73,12 +73,12 @@ Armature buttonGlow(const std::string& name, float width, float height, Tint tin
     glow.scaleX = sx;
     glow.scaleY = sy;
     arm.part("glow", "button_glow", glow);
-    Part shine = glowPart(-width * 0.38f, 0, 1, kWarmWhite);
+    Part shine = glowPart(-width * 0.38f, 0, 1, WARM_WHITE);
     shine.scaleY = height * 0.8f / 260.0f;
     shine.scaleX = 0.7f;
     arm.part("shine", "shine_sweep", shine);
-    arm.part("sparkle_a", "sparkle", glowPart(width * 0.38f, height * 0.3f, 0.6f, kWarmWhite));
-    arm.part("sparkle_b", "sparkle", glowPart(-width * 0.3f, -height * 0.28f, 0.45f, kWarmWhite));
+    arm.part("sparkle_a", "sparkle", glowPart(width * 0.38f, height * 0.3f, 0.6f, WARM_WHITE));
+    arm.part("sparkle_b", "sparkle", glowPart(-width * 0.3f, -height * 0.28f, 0.45f, WARM_WHITE));
 
     const float f = static_cast<float>(frames);
     Animation& a = arm.animation(name, frames, 0);

@@ -22,8 +22,8 @@ constexpr Ease BO = Ease::BackOut;
 struct Tint {
     int r, g, b;
 };
-constexpr Tint kGold{255, 214, 90};
-constexpr Tint kWarmWhite{255, 244, 214};
+constexpr Tint GOLD{255, 214, 90};
+constexpr Tint WARM_WHITE{255, 244, 214};
 
 // Options for an additive, tinted glow part.
 Part glowPart(float x, float y, float scale, Tint tint, float alpha = 0.0f,

@@ -13,7 +13,7 @@ namespace animgen {
 Armature feiJinbi() {
     Armature arm("xinshoujiangli_feijinbi", 0, 0, 750, 1334);
     const float cx = 375, cy = 667, tx = 120, ty = 1270;
-    arm.part("glow", "glow_soft", glowPart(cx, cy, 1.2f, kGold));
+    arm.part("glow", "glow_soft", glowPart(cx, cy, 1.2f, GOLD));
     constexpr int kCoins = 8;
     for (int i = 0; i < kCoins; ++i) {
         Part coin;
@@ -22,7 +22,7 @@ Armature feiJinbi() {
         coin.alpha = 0;
         arm.part("coin" + std::to_string(i), "coin", coin);
     }
-    arm.part("land", "sparkle", glowPart(tx, ty, 1, kWarmWhite));
+    arm.part("land", "sparkle", glowPart(tx, ty, 1, WARM_WHITE));
     Animation& a = arm.animation("xinshoujiangli_feijinbi", 27, 1);
     a.fade("glow", {{0, 0}, {3, 0.8f}, {12, 0}});
     a.zoom("glow", {{0, 0.5f, 0, QO}, {12, 1.3f}});
@@ -44,9 +44,9 @@ Armature feiJinbi() {
 // A big coin popping up with a sparkle (loaded, not played by the game).
 Armature shouJinbi() {
     Armature arm = Armature::centred("shoujinbi_tx", 200, 200);
-    arm.part("glow", "glow_soft", glowPart(0, 0, 0.8f, kGold));
+    arm.part("glow", "glow_soft", glowPart(0, 0, 0.8f, GOLD));
     arm.part("coin", "coin_big", Part{});
-    arm.part("sparkle", "sparkle", glowPart(40, 40, 1, kWarmWhite));
+    arm.part("sparkle", "sparkle", glowPart(40, 40, 1, WARM_WHITE));
     Animation& a = arm.animation("shoujinbi_tx", 24, 1);
     a.zoom("coin", {{0, 0, 0, BO}, {10, 1}});
     a.fade("glow", {{0, 0}, {8, 0.8f}, {24, 0}});
@@ -59,7 +59,7 @@ Armature gotIt() {
     Armature arm = Armature::centred("gotit_dh", 150, 180);
     arm.part("ring", "glow_ring", glowPart(0, 0, 0.4f, {140, 255, 170}));
     arm.part("stamp", "gotit", Part{});
-    addSpray(arm, "star", 5, "sparkle", 0, 0, 0.45f, kWarmWhite, true);
+    addSpray(arm, "star", 5, "sparkle", 0, 0, 0.45f, WARM_WHITE, true);
     Animation& a = arm.animation("gotit_dh", 18, 1);
     a.zoom("stamp", {{0, 2.4f, 0, QI}, {8, 0.9f, 0, SO}, {12, 1}});
     a.fade("stamp", {{0, 0}, {6, 1}});
@@ -72,10 +72,10 @@ Armature gotIt() {
 // The wheel stop: the sector under the pointer (straight up from the centre) blinks three times.
 Armature zhuanpanXuanzhong() {
     Armature arm = Armature::centred("zhuanpan_xuanzhong_tx_01", 620, 620);
-    Part sector = glowPart(0, 0, 0.93f, kGold);
+    Part sector = glowPart(0, 0, 0.93f, GOLD);
     sector.pivotY = 0;
     arm.part("sector", "sector_glow", sector);
-    arm.part("tip", "sparkle", glowPart(0, 250, 1, kWarmWhite));
+    arm.part("tip", "sparkle", glowPart(0, 250, 1, WARM_WHITE));
     Animation& a = arm.animation("zhuanpan_xuanzhong_tx_01", 36, 1);
     a.fade("sector", {{0, 0}, {3, 0.9f}, {9, 0.3f}, {15, 0.9f}, {21, 0.3f}, {27, 0.9f}, {36, 0}});
     twinkle(a, "tip", 20, 16, 1.3f);
@@ -101,8 +101,8 @@ Armature zhuanpanDengguang() {
 // centre; one animation per prize kind.
 Armature zhuanpanBaoguang() {
     Armature arm = Armature::centred("zhuanpan_baoguang_dh_01", 400, 400);
-    arm.part("rays", "rays", glowPart(0, 0, 1, kGold));
-    arm.part("glow", "glow_soft", glowPart(0, 0, 1.2f, kGold));
+    arm.part("rays", "rays", glowPart(0, 0, 1, GOLD));
+    arm.part("glow", "glow_soft", glowPart(0, 0, 1.2f, GOLD));
     struct Prize {
         const char* animation;
         const char* image;
@@ -115,7 +115,7 @@ Armature zhuanpanBaoguang() {
         picture.alpha = 0;
         arm.part(p.image, p.image, picture);
     }
-    arm.part("flash", "flash", glowPart(0, 0, 1, kWarmWhite));
+    arm.part("flash", "flash", glowPart(0, 0, 1, WARM_WHITE));
     for (const Prize& p : prizes) {
         Animation& a = arm.animation(p.animation, 36, 1);
         a.fade(p.image, {{0, 0}, {4, 1}, {28, 1}, {36, 0}});
@@ -139,8 +139,8 @@ Armature zhuanpanJiangli() {
     wheel.y = 700;
     wheel.scaleX = wheel.scaleY = 0.62f;
     arm.group("wheel", wheel);
-    arm.part("rays", "rays", glowPart(0, 0, 2.1f, kGold, 0, "wheel"));
-    arm.part("glow", "glow_soft", glowPart(0, 0, 2.6f, kGold, 0, "wheel"));
+    arm.part("rays", "rays", glowPart(0, 0, 2.1f, GOLD, 0, "wheel"));
+    arm.part("glow", "glow_soft", glowPart(0, 0, 2.6f, GOLD, 0, "wheel"));
     Part inWheel;
     inWheel.parent = "wheel";
     arm.part("face", "wheel_face", inWheel);
@@ -171,7 +171,7 @@ Armature zhuanpanJiangli() {
 // Digits flying up from the result (loaded, not played by the game).
 Armature shuzhiFei() {
     Armature arm = Armature::centred("jiesuan_shuzhi_feitx_01", 120, 200);
-    arm.part("star", "star", glowPart(0, -60, 0.6f, kGold));
+    arm.part("star", "star", glowPart(0, -60, 0.6f, GOLD));
     Animation& a = arm.animation("jiesuan_shuzhi_feitx_01", 20, 1);
     a.move("star", {{0, 0, 0, QO}, {20, 0, 120}});
     a.fade("star", {{0, 0}, {4, 1}, {14, 1}, {20, 0}});
@@ -183,9 +183,9 @@ Armature shuzhiFei() {
 // or pulsing (the loaded-only "jiesuan_choujiang_tx_02").
 Armature choujiang(const std::string& name, bool once) {
     Armature arm = Armature::centred(name, 190, 220);
-    arm.part("glow", "glow_soft", glowPart(0, 0, 0.9f, kGold));
-    arm.part("frame", "highlight", glowPart(0, 0, 1, kGold));
-    addSpray(arm, "star", 6, "star", 0, 0, 0.35f, kGold, true);
+    arm.part("glow", "glow_soft", glowPart(0, 0, 0.9f, GOLD));
+    arm.part("frame", "highlight", glowPart(0, 0, 1, GOLD));
+    addSpray(arm, "star", 6, "star", 0, 0, 0.35f, GOLD, true);
     if (!once) {
         Animation& a = arm.animation(name, 30, 0);
         breathe(a, "frame", 30, 0.4f, 1.0f, 1.0f, 1.04f);
