@@ -27,6 +27,9 @@ std::string usageText() {
            "                          <frame> screenshot <png> | reward <placement> | purchase <code> "
            "<json>\n"
            "  --screenshot PNG      save the last frame as a PNG\n"
+           "  --frame-times FILE    headless: write \"<frame> <microseconds>\" a line, the work of each "
+           "frame\n"
+           "                          (input, update, physics, actions, scene visit; no screenshots)\n"
            "  --autoplay TURNS      play TURNS volleys like a naive player, through input events only\n"
            "  --seed N              fixed random seed\n"
            "  --clock SECONDS       fixed start time (seconds since the epoch), advancing with the frames\n"
@@ -92,6 +95,8 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
             if (!value(o.hostConfigPath)) break;
         } else if (arg == "--analytics-log") {
             if (!value(o.analyticsLogPath)) break;
+        } else if (arg == "--frame-times") {
+            if (!value(o.frameTimesPath)) break;
         } else {
             result.error = "unknown option " + arg;
         }
@@ -99,6 +104,8 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
     }
     if (result.error.empty() && !o.scriptPath.empty() && !o.headless)
         result.error = "--script needs --headless";
+    if (result.error.empty() && !o.frameTimesPath.empty() && !o.headless)
+        result.error = "--frame-times needs --headless";
     return result;
 }
 

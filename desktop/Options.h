@@ -21,6 +21,7 @@ struct Options {
     std::string resDir;            // the resource directory
     std::string hostConfigPath;    // the simulated host's configuration
     std::string analyticsLogPath;  // where analytics events are appended
+    std::string frameTimesPath;    // headless: one line per frame, "<frame> <microseconds>"
     bool help = false;
 };
 

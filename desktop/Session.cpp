@@ -5,6 +5,7 @@
 
 #include "desktop/Autoplayer.h"
 #include "desktop/Display.h"
+#include "desktop/FrameTimes.h"
 #include "desktop/host/DesktopHost.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/SdlMixerBackend.h"
@@ -95,22 +96,33 @@ int runHeadless(const Options& o, Display& display) {
         }
         commands = std::move(parsed.commands);
     }
+    FrameTimes frameTimes;
+    if (!o.frameTimesPath.empty() && !frameTimes.open(o.frameTimesPath)) {
+        std::fprintf(stderr, "tivok: cannot write frame times to %s\n", o.frameTimesPath.c_str());
+        return 2;
+    }
     InputFeeder feeder;
     Autoplayer autoplayer(feeder, o.autoplayTurns);
     engine::Director* director = engine::Director::getInstance();
     size_t next = 0;
     for (int frame = 1; o.frames == 0 || frame <= o.frames; ++frame) {
+        const FrameTimes::Clock::time_point started = FrameTimes::Clock::now();
         for (; next < commands.size() && commands[next].frame <= frame; ++next) feeder.apply(commands[next]);
         if (o.autoplayTurns > 0) autoplayer.onFrame(frame);
         if (feeder.quitRequested() || director->isEnded()) break;
         if (o.autoplayTurns > 0 && autoplayer.finished()) break;
         engine::Clock::advance(kFrameSeconds);
         director->mainLoop(kFrameSeconds);
+        frameTimes.record(frame, started);
         std::string shot = feeder.takeScreenshotRequest();
         if (!shot.empty()) display.saveScreenshot(shot);
         if (o.frames == 0 && next >= commands.size() && o.autoplayTurns == 0) break;
     }
     finishRun(display, o.screenshotPath);
+    if (!frameTimes.close()) {
+        std::fprintf(stderr, "tivok: could not finish the frame times in %s\n", o.frameTimesPath.c_str());
+        return 1;
+    }
     return 0;
 }
 

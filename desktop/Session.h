@@ -10,7 +10,8 @@
 namespace desktop {
 
 // Answers the process exit status: 0 when the run ended normally, 2 for bad arguments or
-// a bad script, 1 when the game could not start.
+// a bad script or an unwritable frame-times file, 1 when the game could not start (or its frame
+// times could not be finished).
 int runSession(Options options);
 
 // Feeds script commands (and the mouse) into the engine as touches, keys and host callbacks.

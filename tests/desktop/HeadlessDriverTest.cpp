@@ -49,6 +49,8 @@ TEST_F(HeadlessDriverTest, BadArgumentsExitWithStatusTwo) {
         {"--headless --lang ../../etc", "--lang takes a two-letter language code"},
         {"--headless --res /nonexistent/res", "does not exist"},
         {"--headless --script /nonexistent/script.txt", "cannot read script"},
+        {"--frame-times t.txt", "--frame-times needs --headless"},
+        {"--headless --frames 5 --frame-times /nonexistent/dir/t.txt", "cannot write frame times"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(run(c.args), 2) << c.args;
@@ -73,6 +75,30 @@ TEST_F(HeadlessDriverTest, ScreenshotsAreWrittenAsPng) {
         in.read(magic, 8);
         EXPECT_EQ(std::string(magic + 1, 3), "PNG") << png;
     }
+}
+
+// One line per frame that ran, in order, each the frame's number and a whole count of
+// microseconds; a screenshot frame is listed like any other.
+TEST_F(HeadlessDriverTest, FrameTimesListEveryFrame) {
+    const std::string times = dir.file("times.txt");
+    const std::string path = script("3 screenshot " + dir.file("shot.png") + "\n");
+    ASSERT_EQ(run("--headless --frames 12 --script '" + path + "' --frame-times '" + times + "'"), 0)
+        << output;
+    std::ifstream in(times);
+    std::string line;
+    int expected = 1;
+    while (std::getline(in, line)) {
+        std::istringstream fields(line);
+        int frame = 0;
+        long long micros = -1;
+        std::string rest;
+        ASSERT_TRUE(fields >> frame >> micros) << line;
+        EXPECT_FALSE(fields >> rest) << line;
+        EXPECT_EQ(frame, expected) << line;
+        EXPECT_GE(micros, 0) << line;
+        ++expected;
+    }
+    EXPECT_EQ(expected, 13);
 }
 
 }  // namespace

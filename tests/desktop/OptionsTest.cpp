@@ -9,7 +9,8 @@ TEST(OptionsTest, GoodCommandLinesParse) {
         parseOptions({"--headless", "--frames",      "60",     "--seed",          "7",       "--clock",
                       "1700000000", "--lang",        "ja",     "--data-dir",      "d",       "--res",
                       "r",          "--host-config", "h.json", "--analytics-log", "a.jsonl", "--screenshot",
-                      "s.png",      "--autoplay",    "3",      "--script",        "x.txt"});
+                      "s.png",      "--autoplay",    "3",      "--script",        "x.txt",   "--frame-times",
+                      "t.txt"});
     ASSERT_EQ(r.error, "");
     EXPECT_TRUE(r.options.headless);
     EXPECT_EQ(r.options.frames, 60);
@@ -23,6 +24,7 @@ TEST(OptionsTest, GoodCommandLinesParse) {
     EXPECT_EQ(r.options.screenshotPath, "s.png");
     EXPECT_EQ(r.options.autoplayTurns, 3);
     EXPECT_EQ(r.options.scriptPath, "x.txt");
+    EXPECT_EQ(r.options.frameTimesPath, "t.txt");
 }
 
 TEST(OptionsTest, BadCommandLinesSayWhatIsWrong) {
@@ -39,6 +41,8 @@ TEST(OptionsTest, BadCommandLinesSayWhatIsWrong) {
         {{"--clock", "yesterday"}, "--clock takes seconds since the epoch"},
         {{"--autoplay", "0"}, "--autoplay takes a whole number >= 1"},
         {{"--script", "s.txt"}, "--script needs --headless"},
+        {{"--frame-times", "t.txt"}, "--frame-times needs --headless"},
+        {{"--headless", "--frame-times"}, "--frame-times needs a value"},
     };
     for (const auto& c : cases) EXPECT_EQ(parseOptions(c.args).error, c.error);
 }
