@@ -33,7 +33,7 @@ int AudioEngine::playEffect(const std::string& path, bool loop, float pitch, flo
     if (ended_ || path.empty()) return INVALID_AUDIO_ID;
     EffectRequest request;
     request.path = path;
-    request.fullPath = resolver_ ? resolver_(path) : path;
+    request.fullPath = resolve(path);
     request.loop = loop;
     request.pitch = checkedPitch(pitch);
     request.pan = clampOr(pan, -1.0f, 1.0f, 0.0f);
@@ -67,6 +67,14 @@ std::shared_ptr<AudioBackend> AudioEngine::setBackend(std::shared_ptr<AudioBacke
 
 void AudioEngine::setPathResolver(PathResolver resolver) {
     resolver_ = std::move(resolver);
+    resolved_.clear();
+}
+
+const std::string& AudioEngine::resolve(const std::string& path) {
+    if (!resolver_) return path;
+    auto it = resolved_.find(path);
+    if (it == resolved_.end()) it = resolved_.emplace(path, resolver_(path)).first;
+    return it->second;
 }
 
 }  // namespace engine

@@ -5,12 +5,14 @@
 //
 //   engine::AudioEngine::getInstance()->playEffect("music/fangkuai.mp3", false, 1.0f, 0.0f, 0.5f);
 //
-// Paths go through the app's resolver (identity until one is set) before the backend loads them.
-// Only the engine's thread calls it.
+// Paths go through the app's resolver (identity until one is set) before the backend loads them;
+// each path is resolved once and its answer kept until the next resolver is set. Only the
+// engine's thread calls it.
 
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_map>
 
 #include "engine/audio/AudioBackend.h"
 
@@ -52,8 +54,11 @@ class AudioEngine {
     void setPathResolver(PathResolver resolver);
 
   private:
+    const std::string& resolve(const std::string& path);
+
     std::shared_ptr<AudioBackend> backend_;
     PathResolver resolver_;
+    std::unordered_map<std::string, std::string> resolved_;
     bool ended_ = false;
     int nextId_ = 0;
 };

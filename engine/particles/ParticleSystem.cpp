@@ -4,7 +4,9 @@
 #include <climits>
 #include <cmath>
 #include <filesystem>
+#include <memory>
 #include <numbers>
+#include <unordered_map>
 
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Log.h"
@@ -39,27 +41,60 @@ ParticleSystem::ParticleSystem() {
     _rng.seed(static_cast<uint32_t>(Random::uniformInt(0, INT_MAX)));
 }
 
+namespace {
+
+// A particle file as read once: its settings, or why it cannot be used.
+struct ParticleFile {
+    std::shared_ptr<const ParticleConfig> config;
+    std::string error;
+};
+
+// Every particle file read so far, by its resolved path. Files are resources: read once, they do
+// not change while the game runs, and a file that cannot be used stays unusable. A name that
+// resolves to no file is not kept, so it is looked for again next time.
+std::unordered_map<std::string, ParticleFile>& particleFiles() {
+    static std::unordered_map<std::string, ParticleFile> files;
+    return files;
+}
+
+const ParticleFile& readParticleFile(const std::string& fullPath, const std::string& plistPath) {
+    auto& files = particleFiles();
+    if (auto it = files.find(fullPath); it != files.end()) return it->second;
+    ParticleFile file;
+    std::optional<std::string> text;
+    std::error_code ec;
+    if (std::filesystem::file_size(fullPath, ec) <= ParticleSystem::MAX_FILE_BYTES && !ec)
+        text = FileUtils::readWholeFile(fullPath, ParticleSystem::MAX_FILE_BYTES);
+    auto config = std::make_shared<ParticleConfig>();
+    if (!text)
+        file.error = "unreadable or larger than 1 MiB";
+    else if (parseParticlePlist(*text, plistPath, *config, file.error))
+        file.config = std::move(config);
+    return files.emplace(fullPath, std::move(file)).first->second;
+}
+
+}  // namespace
+
 ParticleSystem* ParticleSystem::create(const std::string& plistPath) {
     auto* system = new ParticleSystem();
     system->autorelease();
     std::string full = FileUtils::getInstance().fullPathForFilename(plistPath);
-    std::optional<std::string> text;
-    std::error_code ec;
-    if (!full.empty() && std::filesystem::file_size(full, ec) <= MAX_FILE_BYTES && !ec)
-        text = FileUtils::readWholeFile(full, MAX_FILE_BYTES);
-    std::string error;
-    ParticleConfig config;
-    if (full.empty()) {
-        error = "no such file";
-    } else if (!text) {
-        error = "unreadable or larger than 1 MiB";
-    } else if (parseParticlePlist(*text, plistPath, config, error)) {
-        system->initWithConfig(config, plistPath);
-        return system;
+    std::string error = "no such file";
+    if (!full.empty()) {
+        const ParticleFile& file = readParticleFile(full, plistPath);
+        if (file.config) {
+            system->initWithConfig(*file.config, plistPath);
+            return system;
+        }
+        error = file.error;
     }
     log("particles", plistPath + ": " + error + "; the system stays empty");
     system->initEmpty(plistPath);
     return system;
+}
+
+void ParticleSystem::dropCache() {
+    particleFiles().clear();
 }
 
 ParticleSystem* ParticleSystem::createWithConfig(const ParticleConfig& config) {

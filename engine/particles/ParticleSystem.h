@@ -11,7 +11,11 @@
 //   survives that and runs again when added back (call resetSystem() to start it over).
 // - Randomness: each system has its own Mersenne-Twister, seeded from engine::Random when it
 //   is created, so a seeded run repeats its particles.
-// - A missing or unusable file logs one line and gives an empty, inactive system.
+// - Each file is read and parsed once, at its first use, and its settings kept for the rest of
+//   the process (particle files are resources and do not change while the game runs); every
+//   system made from the file starts from a copy of them. dropCache() forgets them.
+// - A missing or unusable file logs one line (at every create) and gives an empty, inactive
+//   system; a file found but unusable stays so, a missing one is looked for again.
 
 #include <cstdint>
 #include <random>
@@ -34,6 +38,8 @@ class ParticleSystem : public Node {
     static ParticleSystem* create(const std::string& plistPath);
     // A system from settings already in memory (tests, code-made effects).
     static ParticleSystem* createWithConfig(const ParticleConfig& config);
+    // Forgets every particle file read so far (tests that rewrite a file, cold-start benchmarks).
+    static void dropCache();
 
     // Starts over: no particles, emitting again from time 0.
     void resetSystem();

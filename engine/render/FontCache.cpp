@@ -20,12 +20,47 @@ FontCache* g_fonts = nullptr;
 }  // namespace
 
 struct FontCache::Font {
-    std::string data;  // the file bytes, alive while the font is open
+    std::shared_ptr<const std::string> data;  // the file's bytes, alive while the font is open
     TTF_Font* font = nullptr;
     int outline = 0;
     ~Font() {
         if (font && TTF_WasInit()) TTF_CloseFont(font);
     }
+};
+
+// Opens the fallback font the first time a character asks for it, so text that the main font
+// covers never loads the fallback's file.
+class FontCache::Fallback {
+  public:
+    Fallback(FontCache& cache, const std::string& mainFont, int pixelSize, bool bold)
+        : _cache(cache),
+          _usable(!cache._fallbackFont.empty() && cache._fallbackFont != mainFont),
+          _pixelSize(pixelSize),
+          _bold(bold) {}
+
+    // The fill font, or null when there is none.
+    Font* fill() {
+        if (_usable && !_tried) {
+            _tried = true;
+            _fill = _cache.open(_cache._fallbackFont, _pixelSize, _bold, 0);
+        }
+        return _fill;
+    }
+    // The fill font if a character has needed it, else null.
+    Font* opened() const { return _fill; }
+    // The pass that draws: the fill, or its outline of `outline` pixels (null while unopened).
+    Font* pass(int outline) {
+        if (!_fill) return nullptr;
+        return outline > 0 ? _cache.open(_cache._fallbackFont, _pixelSize, _bold, outline) : _fill;
+    }
+
+  private:
+    FontCache& _cache;
+    bool _usable;
+    int _pixelSize;
+    bool _bold;
+    bool _tried = false;
+    Font* _fill = nullptr;
 };
 
 FontCache* FontCache::getInstance() {
@@ -45,7 +80,31 @@ FontCache::~FontCache() {
 void FontCache::setResolver(Resolver resolver) {
     _resolver = std::move(resolver);
     _fonts.clear();
+    _files.clear();
     _reportedMissing.clear();
+}
+
+size_t FontCache::fileCount() const {
+    size_t count = 0;
+    for (const auto& [name, bytes] : _files)
+        if (bytes) ++count;
+    return count;
+}
+
+std::shared_ptr<const std::string> FontCache::fileBytes(const std::string& fontFile) {
+    auto it = _files.find(fontFile);
+    if (it != _files.end()) return it->second;
+    std::string full =
+        _resolver ? _resolver(fontFile) : FileUtils::getInstance().fullPathForFilename(fontFile);
+    std::optional<std::string> data;
+    if (!full.empty()) data = FileUtils::readWholeFile(full, kMaxFontFileBytes);
+    std::shared_ptr<const std::string> bytes;
+    if (data && !data->empty()) {
+        data->shrink_to_fit();  // kept for the whole run: no slack from the read
+        bytes = std::make_shared<const std::string>(std::move(*data));
+    }
+    _files[fontFile] = bytes;
+    return bytes;
 }
 
 FontCache::Font* FontCache::open(const std::string& fontFile, int pixelSize, bool bold, int outline) {
@@ -60,13 +119,9 @@ FontCache::Font* FontCache::open(const std::string& fontFile, int pixelSize, boo
         return nullptr;
     }
     auto font = std::make_unique<Font>();
-    std::string full =
-        _resolver ? _resolver(fontFile) : FileUtils::getInstance().fullPathForFilename(fontFile);
-    std::optional<std::string> data;
-    if (!full.empty()) data = FileUtils::readWholeFile(full, kMaxFontFileBytes);
-    if (data && !data->empty()) {
-        font->data = std::move(*data);
-        SDL_RWops* rw = SDL_RWFromConstMem(font->data.data(), static_cast<int>(font->data.size()));
+    font->data = fileBytes(fontFile);
+    if (font->data) {
+        SDL_RWops* rw = SDL_RWFromConstMem(font->data->data(), static_cast<int>(font->data->size()));
         if (rw) font->font = TTF_OpenFontRW(rw, 1, pixelSize);
     }
     if (!font->font) {
@@ -97,14 +152,16 @@ FontMetrics FontCache::getMetrics(const std::string& fontFile, float size) {
     return m;
 }
 
-std::vector<FontCache::Run> FontCache::splitRuns(Font* main, Font* fallback, std::string_view utf8) const {
+std::vector<FontCache::Run> FontCache::splitRuns(Font* main, Fallback& fallback,
+                                                 std::string_view utf8) const {
     std::vector<Run> runs;
     size_t i = 0;
     while (i < utf8.size()) {
         size_t start = i;
         uint32_t cp = nextCodePoint(utf8, i);
-        bool useFallback = fallback && cp > 0x7F && !TTF_GlyphIsProvided32(main->font, cp) &&
-                           TTF_GlyphIsProvided32(fallback->font, cp);
+        Font* other = nullptr;
+        bool useFallback = cp > 0x7F && !TTF_GlyphIsProvided32(main->font, cp) &&
+                           (other = fallback.fill()) != nullptr && TTF_GlyphIsProvided32(other->font, cp);
         if (runs.empty() || runs.back().fallback != useFallback) runs.push_back(Run{"", useFallback});
         runs.back().text.append(utf8.substr(start, i - start));
     }
@@ -116,12 +173,11 @@ float FontCache::measureLine(const std::string& fontFile, float size, std::strin
     int px = static_cast<int>(std::lround(size));
     Font* main = open(fontFile, px, bold, 0);
     if (!main || utf8.empty()) return 0.0f;
-    Font* fallback =
-        _fallbackFont.empty() || _fallbackFont == fontFile ? nullptr : open(_fallbackFont, px, bold, 0);
+    Fallback fallback(*this, fontFile, px, bold);
     int total = 0;
     for (const Run& run : splitRuns(main, fallback, utf8)) {
         int w = 0, h = 0;
-        TTF_SizeUTF8(run.fallback ? fallback->font : main->font, run.text.c_str(), &w, &h);
+        TTF_SizeUTF8(run.fallback ? fallback.fill()->font : main->font, run.text.c_str(), &w, &h);
         total += w;
     }
     return static_cast<float>(total + 2 * std::max(outline, 0));
@@ -134,12 +190,12 @@ TextImage FontCache::renderLine(const std::string& fontFile, float size, std::st
     int px = static_cast<int>(std::lround(size));
     Font* main = open(fontFile, px, bold, 0);
     if (!main || utf8.empty()) return image;
-    Font* fallback =
-        _fallbackFont.empty() || _fallbackFont == fontFile ? nullptr : open(_fallbackFont, px, bold, 0);
     Font* mainPass = outline > 0 ? open(fontFile, px, bold, outline) : main;
-    Font* fallbackPass = fallback && outline > 0 ? open(_fallbackFont, px, bold, outline) : fallback;
     if (!mainPass) return image;
-    std::vector<Run> runs = splitRuns(main, fallback, utf8);
+    Fallback fallbacks(*this, fontFile, px, bold);
+    std::vector<Run> runs = splitRuns(main, fallbacks, utf8);
+    Font* fallback = fallbacks.opened();
+    Font* fallbackPass = fallbacks.pass(outline);
     // Runs sit side by side at the fill's advances; every run shares the main font's baseline.
     int width = 0;
     std::vector<int> xs;

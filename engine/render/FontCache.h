@@ -1,8 +1,11 @@
 #pragma once
-// TrueType fonts by file name and pixel size, opened once through SDL2_ttf. A character that the
-// font lacks is taken from the fallback font (by default "lang/tivok_cjk.ttf"); a font that cannot
-// be opened logs one line and draws nothing. Text is measured and rendered in design points
-// (one point = one canvas pixel).
+// TrueType fonts by file name and pixel size, opened once through SDL2_ttf. Each font file is read
+// into memory once and shared by every size and style opened from it; the cache owns the bytes and
+// the open fonts until it is destroyed or given a new resolver. A character that the font lacks is
+// taken from the fallback font (by default "lang/tivok_cjk.ttf"), which is opened only when a
+// character needs it; a font that cannot be opened logs one line and draws nothing (and stays so
+// until the cache starts afresh). Text is measured and rendered in design points (one point = one
+// canvas pixel).
 
 #include <cstdint>
 #include <functional>
@@ -53,20 +56,28 @@ class FontCache {
     TextImage renderLine(const std::string& fontFile, float size, std::string_view utf8, bool bold,
                          const Color4B& color, int outline = 0);
 
+    // How many font files are held in memory (each once, whatever its sizes and styles).
+    size_t fileCount() const;
+
     struct Font;  // an open font at one size and style (private to the cache)
 
   private:
     FontCache() = default;
     Font* open(const std::string& fontFile, int pixelSize, bool bold, int outline);
+    // The bytes of a font file, read on first use; null when it cannot be read.
+    std::shared_ptr<const std::string> fileBytes(const std::string& fontFile);
+    // The fallback font at a size and style, for the characters the main font lacks.
+    class Fallback;
     // Splits text into runs that the main font or the fallback draws.
     struct Run {
         std::string text;
         bool fallback = false;
     };
-    std::vector<Run> splitRuns(Font* main, Font* fallback, std::string_view utf8) const;
+    std::vector<Run> splitRuns(Font* main, Fallback& fallback, std::string_view utf8) const;
 
     std::string _fallbackFont = "lang/tivok_cjk.ttf";
     Resolver _resolver;
+    std::map<std::string, std::shared_ptr<const std::string>> _files;
     std::map<std::string, std::unique_ptr<Font>> _fonts;
     std::set<std::string> _reportedMissing;
 };

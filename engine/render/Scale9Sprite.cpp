@@ -1,47 +1,20 @@
 #include "engine/render/Scale9Sprite.h"
 
-#include <rapidjson/document.h>
-
-#include "engine/platform/FileUtils.h"
 #include "engine/render/TextureCache.h"
 
 namespace engine {
 
 namespace {
 
-constexpr size_t kMaxSidecarBytes = 4096;
-
-std::string sidecarNameFor(const std::string& imageName) {
-    size_t slash = imageName.find_last_of('/');
-    size_t dot = imageName.find_last_of('.');
-    std::string stem = (dot != std::string::npos && (slash == std::string::npos || dot > slash))
-                           ? imageName.substr(0, dot)
-                           : imageName;
-    return stem + ".slice.json";
-}
-
-// The caps of a sidecar file as a centre rectangle, or an empty rectangle when there is no usable file.
+// The caps of the image's sidecar file as a centre rectangle, or an empty rectangle when there is
+// no usable file (or the caps leave no centre).
 Rect readSidecar(const std::string& imageName, const Size& imageSize) {
-    if (imageName.empty()) return Rect::ZERO;
-    std::string full = TextureCache::getInstance()->fullPathFor(sidecarNameFor(imageName));
-    if (full.empty()) return Rect::ZERO;
-    std::optional<std::string> text = FileUtils::readWholeFile(full, kMaxSidecarBytes);
-    if (!text) return Rect::ZERO;
-    rapidjson::Document doc;
-    doc.Parse<rapidjson::kParseIterativeFlag>(text->c_str(), text->size());
-    if (doc.HasParseError() || !doc.IsObject()) return Rect::ZERO;
-    float caps[4];
-    const char* keys[4] = {"left", "top", "right", "bottom"};
-    for (int i = 0; i < 4; ++i) {
-        auto it = doc.FindMember(keys[i]);
-        if (it == doc.MemberEnd() || !it->value.IsNumber()) return Rect::ZERO;
-        caps[i] = static_cast<float>(it->value.GetDouble());
-        if (!(caps[i] >= 0.0f)) return Rect::ZERO;
-    }
-    float w = imageSize.width - caps[0] - caps[2];
-    float h = imageSize.height - caps[1] - caps[3];
+    std::optional<TextureCache::SliceCaps> caps = TextureCache::getInstance()->sliceCapsFor(imageName);
+    if (!caps) return Rect::ZERO;
+    float w = imageSize.width - caps->left - caps->right;
+    float h = imageSize.height - caps->top - caps->bottom;
     if (w <= 0 || h <= 0) return Rect::ZERO;
-    return Rect(caps[0], caps[1], w, h);
+    return Rect(caps->left, caps->top, w, h);
 }
 
 }  // namespace

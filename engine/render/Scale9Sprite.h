@@ -3,8 +3,9 @@
 // along both, to fill the content size. The cap insets are the centre rectangle in the image's
 // pixels (origin at its top-left). Without insets they come from the image's sidecar file, the
 // image's name with ".slice.json" for its extension ({"left", "top", "right", "bottom"}: the caps
-// in pixels), when there is one, else one third of the image on each side. A content size smaller than the
-// corners shrinks them evenly. Anchor (0.5, 0.5) by default.
+// in pixels; read once and kept by the texture cache), when there is one, else one third of the
+// image on each side. A content size smaller than the corners shrinks them evenly. Anchor
+// (0.5, 0.5) by default.
 
 #include <string>
 

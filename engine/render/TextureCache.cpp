@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <rapidjson/document.h>
 
 #include <cstring>
 
@@ -16,6 +17,7 @@ namespace {
 constexpr size_t kMaxImageFileBytes = 32u * 1024u * 1024u;
 constexpr int kMaxImageSide = 8192;
 constexpr int kPlaceholderSide = 32;
+constexpr size_t kMaxSliceFileBytes = 4096;
 
 TextureCache* g_cache = nullptr;
 
@@ -47,6 +49,21 @@ bool pngTooLarge(const void* data, size_t size) {
                uint32_t{b[at + 3]};
     };
     return be32(16) > static_cast<uint32_t>(kMaxImageSide) || be32(20) > static_cast<uint32_t>(kMaxImageSide);
+}
+
+std::optional<TextureCache::SliceCaps> parseSliceCaps(const std::string& text) {
+    rapidjson::Document doc;
+    doc.Parse<rapidjson::kParseIterativeFlag>(text.c_str(), text.size());
+    if (doc.HasParseError() || !doc.IsObject()) return std::nullopt;
+    float caps[4];
+    const char* keys[4] = {"left", "top", "right", "bottom"};
+    for (int i = 0; i < 4; ++i) {
+        auto it = doc.FindMember(keys[i]);
+        if (it == doc.MemberEnd() || !it->value.IsNumber()) return std::nullopt;
+        caps[i] = static_cast<float>(it->value.GetDouble());
+        if (!(caps[i] >= 0.0f)) return std::nullopt;
+    }
+    return TextureCache::SliceCaps{caps[0], caps[1], caps[2], caps[3]};
 }
 
 }  // namespace
@@ -99,6 +116,7 @@ void TextureCache::removeTextureForKey(const std::string& key) {
 void TextureCache::removeAllTextures() {
     _textures.clear();
     _reportedMissing.clear();
+    _sliceCaps.clear();
 }
 
 std::string TextureCache::fullPathFor(const std::string& name) const {
@@ -137,6 +155,28 @@ Texture2D* TextureCache::decodeImage(const std::string& name, const void* data, 
     }
     SDL_FreeSurface(rgba);
     return texture;
+}
+
+std::string TextureCache::sliceFileFor(const std::string& imageName) {
+    size_t slash = imageName.find_last_of('/');
+    size_t dot = imageName.find_last_of('.');
+    std::string stem = (dot != std::string::npos && (slash == std::string::npos || dot > slash))
+                           ? imageName.substr(0, dot)
+                           : imageName;
+    return stem + ".slice.json";
+}
+
+std::optional<TextureCache::SliceCaps> TextureCache::sliceCapsFor(const std::string& imageName) {
+    if (imageName.empty()) return std::nullopt;
+    if (auto it = _sliceCaps.find(imageName); it != _sliceCaps.end()) return it->second;
+    std::optional<SliceCaps> caps;
+    std::string full = fullPathFor(sliceFileFor(imageName));
+    if (!full.empty()) {
+        if (std::optional<std::string> text = FileUtils::readWholeFile(full, kMaxSliceFileBytes))
+            caps = parseSliceCaps(*text);
+    }
+    _sliceCaps.emplace(imageName, caps);
+    return caps;
 }
 
 }  // namespace engine

@@ -1,9 +1,11 @@
 #pragma once
-// Loads each image once by its resource name and keeps it. Names resolve through FileUtils (or a
-// resolver a test installs). A missing or unreadable image answers the shared placeholder (a
-// magenta and black checker) and logs one line per name.
+// Loads each image once by its resource name and keeps it, with the slice file that may go with
+// it. Names resolve through FileUtils (or a resolver a test installs). A missing or unreadable
+// image answers the shared placeholder (a magenta and black checker) and logs one line per name.
+// What the cache holds lives until it is destroyed.
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -36,6 +38,15 @@ class TextureCache {
     // The file path for a resource name through the resolver ("" when missing).
     std::string fullPathFor(const std::string& name) const;
 
+    // The caps of an image's slice file: the image's name with ".slice.json" for its extension,
+    // {"left", "top", "right", "bottom"} in pixels, none negative. Read once per image name;
+    // nothing when there is no such file or it is not such an object.
+    struct SliceCaps {
+        float left = 0, top = 0, right = 0, bottom = 0;
+    };
+    std::optional<SliceCaps> sliceCapsFor(const std::string& imageName);
+    static std::string sliceFileFor(const std::string& imageName);
+
     // The shared checker drawn for missing images (32 x 32 pixels).
     static Texture2D* getPlaceholder();
 
@@ -48,6 +59,7 @@ class TextureCache {
 
     std::unordered_map<std::string, RefPtr<Texture2D>> _textures;
     std::unordered_set<std::string> _reportedMissing;
+    std::unordered_map<std::string, std::optional<SliceCaps>> _sliceCaps;
     Resolver _resolver;
 };
 

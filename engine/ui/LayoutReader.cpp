@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <optional>
 #include <sstream>
+#include <unordered_map>
 
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Log.h"
@@ -56,35 +57,57 @@ std::vector<const char*> kindMembers(Kind kind) {
     }
 }
 
-// The text of a file, or nothing (with the error logged).
-std::optional<std::string> readLayoutFile(const std::string& layoutPath) {
-    FileUtils& files = FileUtils::getInstance();
-    std::string full = files.fullPathForFilename(layoutPath);
-    if (full.empty()) {
-        log("ui", layoutPath + ": error: layout file not found");
-        return std::nullopt;
-    }
-    std::optional<std::string> text = FileUtils::readWholeFile(full, LayoutReader::MAX_FILE_BYTES);
-    if (!text) {
-        log("ui", layoutPath + ": error: layout file unreadable or larger than " +
-                      std::to_string(LayoutReader::MAX_FILE_BYTES) + " bytes");
-    }
-    return text;
+// Why a document cannot be used ("" when it can): not JSON, or not an object.
+std::string parseDocument(rapidjson::Document& doc, const std::string& text) {
+    doc.Parse<rapidjson::kParseIterativeFlag>(text.data(), text.size());
+    if (doc.HasParseError())
+        return std::string("not JSON (") + rapidjson::GetParseError_En(doc.GetParseError()) + " at byte " +
+               std::to_string(doc.GetErrorOffset()) + ")";
+    if (!doc.IsObject()) return "the file should hold a JSON object";
+    return {};
 }
 
-// Parses the document; false (with the error logged) when it is not JSON or not an object.
-bool parseDocument(rapidjson::Document& doc, const std::string& text, const std::string& fileName) {
-    doc.Parse<rapidjson::kParseIterativeFlag>(text.data(), text.size());
-    if (doc.HasParseError()) {
-        log("ui", fileName + ": error: not JSON (" + rapidjson::GetParseError_En(doc.GetParseError()) +
-                      " at byte " + std::to_string(doc.GetErrorOffset()) + ")");
-        return false;
+// A layout file as read once: its parsed document, or why it cannot be used.
+struct LayoutFile {
+    std::shared_ptr<const rapidjson::Document> document;
+    std::string error;
+};
+
+// Every layout file read so far, by its resolved path. Files are resources: read once, they do not
+// change while the game runs, and a file that cannot be used stays unusable. A name that resolves
+// to no file is not kept, so it is looked for again next time.
+std::unordered_map<std::string, std::shared_ptr<const LayoutFile>>& layoutFiles() {
+    static std::unordered_map<std::string, std::shared_ptr<const LayoutFile>> files;
+    return files;
+}
+
+std::shared_ptr<const LayoutFile> readLayoutFile(const std::string& fullPath) {
+    auto& files = layoutFiles();
+    if (auto it = files.find(fullPath); it != files.end()) return it->second;
+    auto file = std::make_shared<LayoutFile>();
+    std::optional<std::string> text = FileUtils::readWholeFile(fullPath, LayoutReader::MAX_FILE_BYTES);
+    if (!text) {
+        file->error = "layout file unreadable or larger than " +
+                      std::to_string(LayoutReader::MAX_FILE_BYTES) + " bytes";
+    } else {
+        auto doc = std::make_shared<rapidjson::Document>();
+        file->error = parseDocument(*doc, *text);
+        if (file->error.empty()) file->document = std::move(doc);
     }
-    if (!doc.IsObject()) {
-        log("ui", fileName + ": error: the file should hold a JSON object");
-        return false;
+    files.emplace(fullPath, file);
+    return file;
+}
+
+// The parsed document of a layout, or null with the reason logged (as at every use).
+std::shared_ptr<const rapidjson::Document> layoutDocument(const std::string& layoutPath) {
+    std::string full = FileUtils::getInstance().fullPathForFilename(layoutPath);
+    if (full.empty()) {
+        log("ui", layoutPath + ": error: layout file not found");
+        return nullptr;
     }
-    return true;
+    std::shared_ptr<const LayoutFile> file = readLayoutFile(full);
+    if (!file->document) log("ui", layoutPath + ": error: " + file->error);
+    return file->document;
 }
 
 class NodeBuilder {
@@ -607,23 +630,9 @@ std::string LayoutReader::layoutPathFor(const std::string& csbPath) {
     return csbPath + kJson;
 }
 
-Node* LayoutReader::createNode(const std::string& csbPath) {
-    const std::string path = layoutPathFor(csbPath);
-    std::optional<std::string> text = readLayoutFile(path);
-    if (!text) return nullptr;
-    return createNodeFromText(*text, path);
-}
+namespace {
 
-Node* LayoutReader::createNodeOrEmpty(const std::string& csbPath) {
-    if (Node* root = createNode(csbPath)) return root;
-    Node* empty = Node::create();
-    empty->addComponent(LayoutNodeInfo::create(layoutPathFor(csbPath), "node", ""));
-    return empty;
-}
-
-Node* LayoutReader::createNodeFromText(const std::string& text, const std::string& fileName) {
-    rapidjson::Document doc;
-    if (!parseDocument(doc, text, fileName)) return nullptr;
+Node* buildTree(const rapidjson::Document& doc, const std::string& fileName) {
     LayoutJson json(fileName);
     json.checkMembers(doc, {"version", "root", "animations", "timeline"}, "(file)");
     int version = 1;
@@ -638,26 +647,58 @@ Node* LayoutReader::createNodeFromText(const std::string& text, const std::strin
     return builder.build(*root, "(root)", 0);
 }
 
-std::shared_ptr<const TimelineData> LayoutReader::parseTimeline(const std::string& text,
-                                                                const std::string& fileName) {
+std::shared_ptr<const TimelineData> buildTimeline(const rapidjson::Document* doc,
+                                                  const std::string& fileName) {
     auto data = std::make_shared<TimelineData>();
     data->layoutFile = fileName;
-    rapidjson::Document doc;
-    if (!parseDocument(doc, text, fileName)) return data;
+    if (!doc) return data;
     LayoutJson json(fileName);
-    TimelineBuilder(json, *data).read(doc);
+    TimelineBuilder(json, *data).read(*doc);
     return data;
+}
+
+}  // namespace
+
+Node* LayoutReader::createNode(const std::string& csbPath) {
+    const std::string path = layoutPathFor(csbPath);
+    std::shared_ptr<const rapidjson::Document> doc = layoutDocument(path);
+    return doc ? buildTree(*doc, path) : nullptr;
+}
+
+Node* LayoutReader::createNodeOrEmpty(const std::string& csbPath) {
+    if (Node* root = createNode(csbPath)) return root;
+    Node* empty = Node::create();
+    empty->addComponent(LayoutNodeInfo::create(layoutPathFor(csbPath), "node", ""));
+    return empty;
+}
+
+Node* LayoutReader::createNodeFromText(const std::string& text, const std::string& fileName) {
+    rapidjson::Document doc;
+    if (std::string error = parseDocument(doc, text); !error.empty()) {
+        log("ui", fileName + ": error: " + error);
+        return nullptr;
+    }
+    return buildTree(doc, fileName);
+}
+
+std::shared_ptr<const TimelineData> LayoutReader::parseTimeline(const std::string& text,
+                                                                const std::string& fileName) {
+    rapidjson::Document doc;
+    if (std::string error = parseDocument(doc, text); !error.empty()) {
+        log("ui", fileName + ": error: " + error);
+        return buildTimeline(nullptr, fileName);
+    }
+    return buildTimeline(&doc, fileName);
 }
 
 ActionTimeline* LayoutReader::createTimeline(const std::string& csbPath) {
     const std::string path = layoutPathFor(csbPath);
-    std::optional<std::string> text = readLayoutFile(path);
-    if (!text) {
-        auto empty = std::make_shared<TimelineData>();
-        empty->layoutFile = path;
-        return ActionTimeline::create(empty);
-    }
-    return ActionTimeline::create(parseTimeline(*text, path));
+    std::shared_ptr<const rapidjson::Document> doc = layoutDocument(path);
+    return ActionTimeline::create(buildTimeline(doc.get(), path));
+}
+
+void LayoutReader::dropCache() {
+    layoutFiles().clear();
 }
 
 std::string LayoutReader::describeTree(const Node* root) {

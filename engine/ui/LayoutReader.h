@@ -1,7 +1,9 @@
 #pragma once
 // Loads the screens made in our layout format. Code names a layout by its editor name
 // ("battle/battle.csb"); the reader loads the JSON file beside it ("battle/battle.layout.json"),
-// resolved through FileUtils' search paths. Every call makes a fresh tree.
+// resolved through FileUtils' search paths. Every call makes a fresh tree. Each file is read and
+// parsed once, at its first use, and kept for the rest of the process (layouts are resources
+// and do not change while the game runs); dropCache() forgets them.
 //
 //     Node* root = ui::LayoutReader::createNodeOrEmpty("battle/battle.csb");  // autoreleased
 //     auto* panel = ui::findChild<ui::Layout>(root, "Panel_content");   // see WidgetLookup.h
@@ -82,6 +84,9 @@
 // Bad files have defined outcomes, each logged (tag "ui") with the file name:
 //   missing, too large, not JSON, or no "root" object   -> createNode answers null;
 //                                                          createTimeline an empty timeline
+//                                                          (at every call: a file found but
+//                                                          unusable stays so, a missing one is
+//                                                          looked for again)
 //   a member of the wrong type or out of range          -> warning, the member is ignored
 //   an unknown "kind"                                    -> warning, a plain node is made
 //   a missing picture                                    -> error, the renderer's placeholder shows
@@ -118,6 +123,9 @@ class LayoutReader {
     // "battle/battle.csb" -> "battle/battle.layout.json" (a name without ".csb" gets the suffix added;
     // one that already ends in ".layout.json" stays).
     static std::string layoutPathFor(const std::string& csbPath);
+
+    // Forgets every layout file read so far (tests that rewrite a file, cold-start benchmarks).
+    static void dropCache();
 
     // One line per node, indented by depth: name, kind, size, position, and flags that differ
     // from the defaults. For checking a layout by eye and in tests.

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <vector>
 
 #include "engine/audio/RecordingAudioBackend.h"
 
@@ -85,6 +86,31 @@ TEST_F(AudioEngineTest, PathsGoThroughTheResolver) {
     EXPECT_EQ(plays[2].path, "music/nothing.mp3");
     EXPECT_EQ(plays[2].fullPath, "");
     EXPECT_EQ(plays[3].fullPath, "music/gift.mp3");
+}
+
+// Each path is resolved once (an effect played again costs no file lookup), until the next
+// resolver is set.
+TEST_F(AudioEngineTest, EachPathIsResolvedOnceUntilANewResolver) {
+    std::vector<std::string> asked;
+    auto counting = [&asked](const std::string& prefix) {
+        return [&asked, prefix](const std::string& path) {
+            asked.push_back(path);
+            return prefix + path;
+        };
+    };
+    audio.setPathResolver(counting("/a/"));
+    for (int i = 0; i < 3; ++i) {
+        audio.playEffect("music/hit.mp3");
+        audio.playEffect("music/gift.mp3");
+    }
+    EXPECT_EQ(asked, (std::vector<std::string>{"music/hit.mp3", "music/gift.mp3"}));
+    audio.setPathResolver(counting("/b/"));
+    audio.playEffect("music/hit.mp3");
+    EXPECT_EQ(asked.size(), 3u);
+    auto plays = recorder->plays();
+    ASSERT_EQ(plays.size(), 7u);
+    EXPECT_EQ(plays[4].fullPath, "/a/music/hit.mp3");
+    EXPECT_EQ(plays[6].fullPath, "/b/music/hit.mp3");
 }
 
 TEST_F(AudioEngineTest, EmptyPathPlaysNothing) {

@@ -1,6 +1,6 @@
 // Particle systems from plist files: the keys read, emission over the duration, auto-removal,
-// restarts, pooled systems that outlive their removal, position types, seeded repeatability
-// and broken files.
+// restarts, pooled systems that outlive their removal, position types, seeded repeatability,
+// broken files and the files kept once read.
 
 #include "engine/particles/ParticleSystem.h"
 
@@ -52,7 +52,14 @@ class ParticleSystemTest : public testsupport::EngineFixture {
         EngineFixture::TearDown();
         engine::TextureCache::destroyInstance();
     }
+    // Writes a particle file; the systems are read from files once, so a file written anew is
+    // only seen after the read ones are forgotten.
     std::string write(const std::string& name, const std::string& text) const {
+        writeOnly(name, text);
+        ParticleSystem::dropCache();
+        return dir.file(name);
+    }
+    std::string writeOnly(const std::string& name, const std::string& text) const {
         std::ofstream(dir.file(name), std::ios::binary) << text;
         return dir.file(name);
     }
@@ -370,6 +377,34 @@ TEST_F(ParticleSystemTest, BrokenFilesGiveAnEmptyInactiveSystemAndOneLogLine) {
         EXPECT_EQ(s->getParticleCount(), 0u);
         EXPECT_EQ(scene->getChildrenCount(), 0u);  // finished at once, so it removed itself
     }
+}
+
+// A file is read once: later systems start from its settings as first read, a broken file stays
+// broken (and says so at every create) and a missing one is looked for again, until the read files
+// are forgotten.
+TEST_F(ParticleSystemTest, AFileIsReadOnceAndItsOutcomeKept) {
+    const std::string good = write("kept.plist", plist({{"maxParticles", real(30)}}));
+    EXPECT_EQ(RefPtr<ParticleSystem>(ParticleSystem::create(good))->getConfig().maxParticles, 30);
+    writeOnly("kept.plist", plist({{"maxParticles", real(7)}}));
+    EXPECT_EQ(RefPtr<ParticleSystem>(ParticleSystem::create(good))->getConfig().maxParticles, 30);
+
+    const std::string broken = writeOnly("kept_broken.plist", "<plist><dict><key>maxParticles</key>");
+    for (int i = 0; i < 2; ++i) {
+        engine::LogCapture logs;
+        EXPECT_FALSE(RefPtr<ParticleSystem>(ParticleSystem::create(broken))->isActive());
+        EXPECT_EQ(logs.countContaining("not valid XML"), 1u);
+    }
+    writeOnly("kept_broken.plist", plist({{"maxParticles", real(9)}}));
+    EXPECT_FALSE(RefPtr<ParticleSystem>(ParticleSystem::create(broken))->isActive());
+
+    const std::string late = dir.file("late.plist");
+    EXPECT_FALSE(RefPtr<ParticleSystem>(ParticleSystem::create(late))->isActive());
+    writeOnly("late.plist", plist({{"maxParticles", real(5)}, {"particleLifespan", real(1)}}));
+    EXPECT_EQ(RefPtr<ParticleSystem>(ParticleSystem::create(late))->getConfig().maxParticles, 5);
+
+    ParticleSystem::dropCache();
+    EXPECT_EQ(RefPtr<ParticleSystem>(ParticleSystem::create(good))->getConfig().maxParticles, 7);
+    EXPECT_EQ(RefPtr<ParticleSystem>(ParticleSystem::create(broken))->getConfig().maxParticles, 9);
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include "engine/ui/ListView.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/WidgetLookup.h"
+#include "support/ScratchDir.h"
 
 using namespace engine;
 using namespace engine::ui;
@@ -534,4 +535,44 @@ TEST_F(LayoutReaderTest, EveryGameLayoutLoadsCleanly) {
         if (printEnv && name.find(printOnly) != std::string::npos)
             std::printf("== %s\n%s", name.c_str(), LayoutReader::describeTree(node.get()).c_str());
     }
+}
+
+// A layout file is read and parsed once: later trees come from what was first read, a file that
+// is not JSON stays so (and says so at every call), a missing one is looked for again; dropCache()
+// forgets them all.
+TEST_F(LayoutReaderTest, AFileIsReadOnceAndItsOutcomeKept) {
+    testsupport::ScratchDir dir;
+    auto write = [&](const std::string& name, const std::string& text) {
+        std::ofstream(dir.file(name + ".layout.json"), std::ios::binary) << text;
+        return dir.file(name + ".csb");
+    };
+    auto rootNamed = [](const std::string& name) { return R"({"root": {"name": ")" + name + R"("}})"; };
+    auto nameOf = [](const std::string& csb) {
+        RefPtr<Node> node(LayoutReader::createNode(csb));
+        return node ? node->getName() : std::string("(null)");
+    };
+
+    const std::string kept = write("kept", rootNamed("First"));
+    EXPECT_EQ(nameOf(kept), "First");
+    write("kept", rootNamed("Second"));
+    EXPECT_EQ(nameOf(kept), "First");
+
+    const std::string broken = write("broken", "{\"root\": ");
+    for (int i = 0; i < 2; ++i) {
+        LogCapture log;
+        EXPECT_EQ(nameOf(broken), "(null)");
+        EXPECT_EQ(log.countContaining("broken.layout.json: error: not JSON"), 1u);
+        EXPECT_TRUE(LayoutReader::createTimeline(broken)->getAnimationNames().empty());
+    }
+    write("broken", rootNamed("Mended"));
+    EXPECT_EQ(nameOf(broken), "(null)");
+
+    const std::string late = dir.file("late.csb");
+    EXPECT_EQ(nameOf(late), "(null)");
+    write("late", rootNamed("Late"));
+    EXPECT_EQ(nameOf(late), "Late");
+
+    LayoutReader::dropCache();
+    EXPECT_EQ(nameOf(kept), "Second");
+    EXPECT_EQ(nameOf(broken), "Mended");
 }

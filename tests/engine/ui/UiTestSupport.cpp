@@ -7,6 +7,7 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/render/FontCache.h"
 #include "engine/render/TextureCache.h"
+#include "engine/ui/LayoutReader.h"
 
 namespace uitest {
 
@@ -36,6 +37,7 @@ void UiTest::SetUp() {
     FileUtils::getInstance().setResourceRoot(TIVOK_FIXTURES_DIR "/ui");
     TextureCache::destroyInstance();
     FontCache::destroyInstance();
+    ui::LayoutReader::dropCache();
     FontCache::getInstance()->setResolver([](const std::string& name) -> std::string {
         if (name == "lang/tivok_01.ttf") return mainFontPath();
         if (name == "lang/tivok_cjk.ttf") return fallbackFontPath();
@@ -47,6 +49,7 @@ void UiTest::TearDown() {
     EngineFixture::TearDown();
     TextureCache::destroyInstance();
     FontCache::destroyInstance();
+    ui::LayoutReader::dropCache();
     FileUtils::destroyInstance();
 }
 

@@ -1,0 +1,51 @@
+// The font cache's files: one copy of a font file in memory whatever sizes and styles are opened
+// from it, and the fallback font read only once a character needs it.
+#include "engine/render/FontCache.h"
+
+#include <gtest/gtest.h>
+
+#include "RenderTestSupport.h"
+#include "engine/render/Label.h"
+
+namespace engine {
+namespace {
+
+class FontCacheTest : public rendertest::RenderTest {
+  protected:
+    void SetUp() override {
+        RenderTest::SetUp();
+        if (rendertest::mainFontPath().empty()) GTEST_SKIP() << "no font on this machine";
+    }
+    FontCache* fonts() { return FontCache::getInstance(); }
+};
+
+TEST_F(FontCacheTest, OneFileInMemoryForEverySizeAndStyle) {
+    struct Case {
+        float size;
+        bool bold;
+        int outline;
+    };
+    const Case cases[] = {{24, false, 0}, {32, false, 0}, {32, true, 0}, {40, false, 2}, {18, true, 3}};
+    for (const Case& c : cases) {
+        EXPECT_GT(fonts()->measureLine(Label::DEFAULT_FONT, c.size, "Score 120", c.bold, c.outline), 0.0f);
+        TextImage image =
+            fonts()->renderLine(Label::DEFAULT_FONT, c.size, "Score 120", c.bold, Color4B::WHITE, c.outline);
+        EXPECT_GT(image.width, 0);
+    }
+    EXPECT_EQ(fonts()->fileCount(), 1u);
+}
+
+TEST_F(FontCacheTest, TheFallbackIsReadOnlyWhenACharacterNeedsIt) {
+    if (rendertest::cjkFontPath().empty()) GTEST_SKIP() << "no CJK font on this machine";
+    fonts()->renderLine(Label::DEFAULT_FONT, 32, "Revive? 3 left", false, Color4B::WHITE, 2);
+    fonts()->measureLine(Label::DEFAULT_FONT, 28, "Best 4096", true);
+    EXPECT_EQ(fonts()->fileCount(), 1u) << "text the main font covers";
+    const std::string cjk = "\xe6\x97\xa5\xe6\x9c\xac";  // two CJK characters
+    EXPECT_GT(fonts()->measureLine(Label::DEFAULT_FONT, 32, "x" + cjk, false), 0.0f);
+    EXPECT_EQ(fonts()->fileCount(), 2u);
+    fonts()->renderLine(Label::DEFAULT_FONT, 20, cjk, true, Color4B::WHITE, 1);
+    EXPECT_EQ(fonts()->fileCount(), 2u) << "the fallback's other sizes share its file";
+}
+
+}  // namespace
+}  // namespace engine
