@@ -1,7 +1,7 @@
 #include "engine/core/EventDispatcher.h"
 
 #include <algorithm>
-#include <unordered_map>
+#include <cassert>
 
 #include "engine/core/Director.h"
 #include "engine/core/Node.h"
@@ -14,7 +14,10 @@ EventDispatcher::~EventDispatcher() {
 }
 
 void EventDispatcher::registerListener(EventListener* listener) {
-    if (!listener || listener->_registered) return;
+    if (!listener) return;
+    // A listener is registered once; release builds leave it registered once.
+    assert(!listener->_registered && "the listener is already registered");
+    if (listener->_registered) return;
     listener->retain();
     listener->_registered = true;
     listener->_serial = _serial++;
@@ -115,21 +118,36 @@ std::vector<EventListener*> EventDispatcher::listenersInOrder(Event::Type type) 
     std::sort(after.begin(), after.end(), byPriority);
 
     if (!graph.empty()) {
-        std::unordered_map<const Node*, size_t> drawIndex;
-        if (Scene* scene = Director::getInstance()->getRunningScene()) {
-            std::vector<Node*> order;
-            scene->collectInDrawOrder(order);
-            for (size_t i = 0; i < order.size(); ++i) drawIndex[order[i]] = i;
-        }
-        std::erase_if(graph, [&](EventListener* l) { return !drawIndex.count(l->_node); });
-        std::sort(graph.begin(), graph.end(), [&](EventListener* a, EventListener* b) {
-            size_t ia = drawIndex[a->_node], ib = drawIndex[b->_node];
+        const uint64_t walk = walkRunningScene();
+        std::erase_if(graph, [walk](EventListener* l) { return walk == 0 || l->_node->_eventWalk != walk; });
+        std::sort(graph.begin(), graph.end(), [](EventListener* a, EventListener* b) {
+            size_t ia = a->_node->_eventOrder, ib = b->_node->_eventOrder;
             return ia != ib ? ia > ib : a->_serial < b->_serial;
         });
     }
     before.insert(before.end(), graph.begin(), graph.end());
     before.insert(before.end(), after.begin(), after.end());
     return before;
+}
+
+uint64_t EventDispatcher::walkRunningScene() {
+    Scene* scene = Director::getInstance()->getRunningScene();
+    if (!scene) {
+        _walkedScene = nullptr;
+        return 0;
+    }
+    if (scene == _walkedScene && Node::getTreeVersion() == _walkedVersion && _walk != 0) return _walk;
+    _drawOrder.clear();
+    scene->collectInDrawOrder(_drawOrder);
+    ++_walk;
+    for (size_t i = 0; i < _drawOrder.size(); ++i) {
+        _drawOrder[i]->_eventOrder = i;
+        _drawOrder[i]->_eventWalk = _walk;
+    }
+    _drawOrder.clear();  // holds no pointers between walks
+    _walkedScene = scene;
+    _walkedVersion = Node::getTreeVersion();
+    return _walk;
 }
 
 void EventDispatcher::deliver(Event* event, const std::function<bool(EventListener*)>& hear) {

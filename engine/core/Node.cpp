@@ -1,6 +1,7 @@
 #include "engine/core/Node.h"
 
 #include <algorithm>
+#include <cassert>
 
 #include "engine/actions/Action.h"
 #include "engine/actions/ActionManager.h"
@@ -24,7 +25,9 @@ ActionManager* actionManager() {
 }
 }  // namespace
 
-Node::Node() = default;
+Node::Node() {
+    ++s_treeVersion;
+}
 
 Node* Node::create() {
     return createAutoreleased<Node>();
@@ -53,29 +56,39 @@ void Node::addChild(Node* child) {
 }
 
 void Node::addChild(Node* child, int localZOrder) {
-    if (!child || child->_parent || child == this) return;
+    if (!canAdopt(child)) return;
     insertChild(child, localZOrder);
 }
 
 void Node::addChild(Node* child, int localZOrder, int tag) {
-    if (!child || child->_parent || child == this) return;
+    if (!canAdopt(child)) return;
     child->_tag = tag;
     insertChild(child, localZOrder);
 }
 
 void Node::addChild(Node* child, int localZOrder, const std::string& name) {
-    if (!child || child->_parent || child == this) return;
+    if (!canAdopt(child)) return;
     child->_name = name;
     insertChild(child, localZOrder);
+}
+
+bool Node::canAdopt(const Node* child) const {
+    if (!child || child == this) return false;
+    // A child has one parent: the caller must take it from the old one first. Release builds
+    // leave it where it is.
+    assert(!child->_parent && "addChild: the node already has a parent");
+    return !child->_parent;
 }
 
 void Node::insertChild(Node* child, int localZOrder) {
     child->retain();
     child->_parent = this;
+    child->touchTransform();
     child->_localZOrder = localZOrder;
     child->_orderOfArrival = ++g_arrivalCounter;
     _children.push_back(child);
     _childrenSorted = false;
+    ++s_treeVersion;
     if (_running) child->onEnter();
 }
 
@@ -92,9 +105,11 @@ void Node::removeChild(Node* child, bool cleanup) {
 void Node::detachChild(Node* child, size_t index, bool cleanup) {
     child->retain();  // keep it alive through its exit and clean-up
     _children.erase(_children.begin() + static_cast<std::ptrdiff_t>(index));
+    ++s_treeVersion;
     if (child->_running) child->onExit();
     if (cleanup) child->cleanup();
     child->_parent = nullptr;
+    child->touchTransform();
     child->release();  // the parent's reference
     child->release();
 }
@@ -142,6 +157,7 @@ void Node::reorderChild(Node* child, int localZOrder) {
     child->_localZOrder = localZOrder;
     child->_orderOfArrival = ++g_arrivalCounter;
     _childrenSorted = false;
+    ++s_treeVersion;
 }
 
 void Node::sortAllChildren() {
@@ -157,12 +173,15 @@ void Node::sortAllChildren() {
 
 void Node::setPosition(const Vec2& position) {
     _position = position;
+    touchTransform();
 }
 void Node::setAnchorPoint(const Vec2& anchor) {
     _anchorPoint = anchor;
+    touchTransform();
 }
 void Node::setContentSize(const Size& size) {
     _contentSize = size;
+    touchTransform();
 }
 void Node::setScale(float scale) {
     setScale(scale, scale);
@@ -173,12 +192,15 @@ void Node::setScale(float sx, float sy) {
 }
 void Node::setScaleX(float sx) {
     _scaleX = sx;
+    touchTransform();
 }
 void Node::setScaleY(float sy) {
     _scaleY = sy;
+    touchTransform();
 }
 void Node::setRotation(float degreesClockwise) {
     _rotation = degreesClockwise;
+    touchTransform();
 }
 
 AffineTransform Node::getNodeToParentTransform() const {

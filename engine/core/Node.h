@@ -30,6 +30,8 @@ class Node : public Ref {
     virtual bool init() { return true; }
 
     // --- tree -----------------------------------------------------------------------
+    // A child that already has a parent is a caller's mistake: asserted in debug builds, left
+    // with its parent in release builds. A null child, or the node itself, is ignored.
     virtual void addChild(Node* child);
     virtual void addChild(Node* child, int localZOrder);
     virtual void addChild(Node* child, int localZOrder, int tag);
@@ -96,6 +98,11 @@ class Node : public Ref {
     float getScaleY() const { return _scaleY; }
     virtual void setRotation(float degreesClockwise);
     float getRotation() const { return _rotation; }
+
+    // Counts up whenever this node's place in its parent may change: position, rotation, scale,
+    // anchor, content size, or the parent itself. Stamps only grow and are never shared, so a node
+    // whose own stamp and its ancestors' are all no larger than before has not moved in the world.
+    uint64_t getTransformStamp() const { return _transformStamp; }
 
     // Transforms: node space has its origin at the node's lower-left content corner.
     AffineTransform getNodeToParentTransform() const;
@@ -176,6 +183,10 @@ class Node : public Ref {
     virtual void draw(Renderer* renderer, const AffineTransform& nodeToWorld) {}
     // Counts the nodes of a subtree in draw order (used to order scene-graph listeners).
     void collectInDrawOrder(std::vector<Node*>& out);
+    // Counts every change that can move a node in some tree's draw order: a node made, a child
+    // added or removed, a z-order set. Whoever keeps a draw order walks the tree again only
+    // after this has moved.
+    static uint64_t getTreeVersion() { return s_treeVersion; }
 
     Node();
 
@@ -185,8 +196,21 @@ class Node : public Ref {
     Color3B _displayedColor;
 
   private:
+    friend class EventDispatcher;
+    static inline uint64_t s_treeVersion = 0;
+    static inline uint64_t s_transformClock = 0;
+
+    void touchTransform() { _transformStamp = ++s_transformClock; }
+
+    // Whether a child may be added here (not null, not this node, without a parent).
+    bool canAdopt(const Node* child) const;
     void insertChild(Node* child, int localZOrder);
     void detachChild(Node* child, size_t index, bool cleanup);
+
+    // The node's place in the event dispatcher's last walk of the running scene, valid while
+    // `_eventWalk` is that walk's number.
+    size_t _eventOrder = 0;
+    uint64_t _eventWalk = 0;
 
     Node* _parent = nullptr;
     std::vector<Node*> _children;
@@ -203,6 +227,7 @@ class Node : public Ref {
     float _scaleX = 1.0f;
     float _scaleY = 1.0f;
     float _rotation = 0.0f;
+    uint64_t _transformStamp = 0;
 
     bool _visible = true;
     uint8_t _realOpacity = 255;

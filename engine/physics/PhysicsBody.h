@@ -120,6 +120,7 @@ class PhysicsBody : public Component {
 
     // Step bookkeeping, kept by the world.
     bool _syncValid = false;
+    uint64_t _syncedStamp = 0;  // the largest transform stamp of the node and its ancestors then
     Vec2 _syncedWorldPos;
     float _syncedWorldAngle = 0.0f;
     Vec2 _nodePosAtStep;

@@ -1,6 +1,7 @@
 #include "engine/physics/PhysicsWorld.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <numbers>
 
@@ -65,6 +66,19 @@ Vec2 centreInParent(const Node* node) {
     return node->getNodeToParentTransform().apply(centre);
 }
 
+void ignoreShape(cpShape*, void*) {}
+
+// Chipmunk's spatial hash does not take a shape that leaves it (or moves in it) out of its bins:
+// the entry stays behind, emptied, until some query passes through that bin, and every shape
+// later inserted there walks past it. Static shapes leave and move at every turn end (cells
+// switched off and on, the board scrolling) where no ball may pass for a long time, so a long
+// game would slow down turn after turn. A query over the bounds the shapes had takes their
+// emptied entries out at once and leaves every other entry where it was, so the order in which
+// the broad phase finds the shapes, and hence the order of the contacts, does not change.
+void sweepStaleEntries(cpSpace* space, const std::vector<cpBB>& bounds) {
+    for (const cpBB& bb : bounds) cpSpaceBBQuery(space, bb, CP_SHAPE_FILTER_ALL, &ignoreShape, nullptr);
+}
+
 void checkLossless(cpBody* body, cpArbiter* arbiter, void* data) {
     cpBody *a = nullptr, *b = nullptr;
     cpArbiterGetBodies(arbiter, &a, &b);
@@ -103,15 +117,33 @@ class PhysicsWorld::FrameCache {
         }
         return _frame;
     }
+    // The largest transform stamp of a node and its ancestors: the node has not moved in the
+    // world while this stays the same.
+    uint64_t stampOf(const Node* node) {
+        const Node* parent = node->getParent();
+        if (!_stampValid || parent != _stampParent) {
+            _stampParent = parent;
+            _parentStamp = 0;
+            for (const Node* n = parent; n; n = n->getParent())
+                _parentStamp = std::max(_parentStamp, n->getTransformStamp());
+            _stampValid = true;
+        }
+        return std::max(_parentStamp, node->getTransformStamp());
+    }
     // Drops the cached frame when `moved` is its parent or one of the parent's ancestors.
     void forgetBelow(const Node* moved) {
         for (const Node* n = _frame.parent; _valid && n; n = n->getParent())
             if (n == moved) _valid = false;
+        for (const Node* n = _stampParent; _stampValid && n; n = n->getParent())
+            if (n == moved) _stampValid = false;
     }
 
   private:
     Frame _frame;
     bool _valid = false;
+    const Node* _stampParent = nullptr;
+    uint64_t _parentStamp = 0;
+    bool _stampValid = false;
 };
 
 struct PhysicsWorld::Callbacks {
@@ -197,8 +229,10 @@ std::vector<PhysicsBody*> PhysicsWorld::getAllBodies() const {
 
 void PhysicsWorld::addBody(PhysicsBody* body) {
     if (body->_world && body->_world != this) {
-        // Still waiting to leave another world's step: that world lets it go first.
+        // Still waiting to leave another world's step: that world must let it go first (its
+        // step ends before the body can join here). Release builds leave it where it is.
         PhysicsWorld* other = body->_world;
+        assert(!other->_stepping && "a body joins a world while another world's step still holds it");
         if (other->_stepping) return;
         other->apply(body);
     }
@@ -257,11 +291,17 @@ void PhysicsWorld::insertIntoSpace(PhysicsBody* body) {
 
 void PhysicsWorld::removeFromSpace(PhysicsBody* body) {
     cpSpace* space = _handles->space;
-    for (auto& shape : body->_shapes)
-        for (cpShape* part : shape->_handles->shapes) cpSpaceRemoveShape(space, part);
+    std::vector<cpBB> left;
+    for (auto& shape : body->_shapes) {
+        for (cpShape* part : shape->_handles->shapes) {
+            left.push_back(cpShapeGetBB(part));
+            cpSpaceRemoveShape(space, part);
+        }
+    }
     cpSpaceRemoveBody(space, body->_handles->body);
     body->_inSpace = false;
     body->_steppedThisStep = false;
+    sweepStaleEntries(space, left);
 }
 
 void PhysicsWorld::applyPending() {
@@ -278,6 +318,9 @@ void PhysicsWorld::update(float dt) {
 }
 
 void PhysicsWorld::step(float dt) {
+    // A step from a contact callback of this step would re-enter the solver; release builds
+    // ignore it.
+    assert(!_stepping && "PhysicsWorld::step inside a step");
     if (!(dt > 0.0f) || !std::isfinite(dt) || _stepping) return;
     _stepping = true;
     syncFromNodes();
@@ -308,10 +351,17 @@ void PhysicsWorld::syncFromNodes() {
 void PhysicsWorld::syncFromNode(PhysicsBody* body, FrameCache& frames) {
     Node* node = body->getNode();
     if (!node) return;
+    // A static body whose node has not moved in the world since it took its place keeps it,
+    // without any transform worked out (a board's cells stand still through most steps).
+    const uint64_t stamp = frames.stampOf(node);
+    if (!body->_dynamic && body->_syncValid && stamp == body->_syncedStamp) return;
     const Frame& frame = frames.of(node->getParent());
     Vec2 centre = frame.toWorld.apply(centreInParent(node));
     float angle = frame.angleOf(node);
-    if (body->_syncValid && centre == body->_syncedWorldPos && angle == body->_syncedWorldAngle) return;
+    if (body->_syncValid && centre == body->_syncedWorldPos && angle == body->_syncedWorldAngle) {
+        body->_syncedStamp = stamp;
+        return;
+    }
     if (!indexable(centre) || !std::isfinite(angle)) return;
     cpBody* cp = body->_handles->body;
     cpBodySetPosition(cp, toCp(centre));
@@ -320,7 +370,14 @@ void PhysicsWorld::syncFromNode(PhysicsBody* body, FrameCache& frames) {
     body->_syncedWorldPos = centre;
     body->_syncedWorldAngle = angle;
     body->_syncValid = true;
-    if (!body->_dynamic && body->_inSpace) cpSpaceReindexShapesForBody(_handles->space, cp);
+    body->_syncedStamp = stamp;
+    if (!body->_dynamic && body->_inSpace) {
+        std::vector<cpBB> before;
+        for (auto& shape : body->_shapes)
+            for (cpShape* part : shape->_handles->shapes) before.push_back(cpShapeGetBB(part));
+        cpSpaceReindexShapesForBody(_handles->space, cp);
+        sweepStaleEntries(_handles->space, before);
+    }
 }
 
 void PhysicsWorld::syncToNodes() {

@@ -3,7 +3,10 @@
 // world's scene and the body is enabled: it joins when the node enters (or the body is
 // attached to a running node, or enabled) and leaves when the node exits, is removed, or the
 // body is disabled. Joining and leaving asked for during a step (from a contact callback)
-// happen at the end of that step, so the contact being answered is not disturbed.
+// happen at the end of that step, so the contact being answered is not disturbed. A body is in
+// one world at a time: moving its node into another world's scene while its first world is still
+// stepping is a caller's mistake (asserted in debug builds; in release builds the body does not
+// join the second world).
 //
 // One step (step(dt), or update(dt) each frame while automatic stepping is on):
 //  1. every body takes its node's world position and rotation (moved static bodies are
@@ -48,7 +51,8 @@ class PhysicsWorld {
     bool isAutoStep() const { return _autoStep; }
     // The automatic step the Director takes each frame while auto-step is on: one step of dt.
     void update(float dt);
-    // One step of dt seconds (dt <= 0 does nothing; a step asked for inside a step is ignored).
+    // One step of dt seconds (dt <= 0 does nothing). A step asked for inside a step is a caller's
+    // mistake: asserted in debug builds, ignored in release builds.
     void step(float dt);
     bool isStepping() const { return _stepping; }
 

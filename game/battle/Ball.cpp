@@ -56,7 +56,7 @@ void Ball::reset() {
 }
 
 void Ball::deleteSteps() {
-    while (Step* step = getFirstStep()) delete step;
+    while (Step* step = getFirstStep()) Step::giveBack(step);
 }
 
 void Ball::addStep(Step* step) {

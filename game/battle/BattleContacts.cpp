@@ -154,8 +154,7 @@ void BattleView::hitTreasure(Ball* ball, engine::PhysicsBody* body, ZafBox* box)
 // The follower that replays this step hits the same cell again, or, once the cell has broken,
 // flies on from here with the velocity the ball had before its bounce.
 void BattleView::recordHitStep(Ball* ball, ZafBox* box, const engine::Vec2& velocity) {
-    auto* step = new Step();
-    step->init();
+    Step* step = Step::take();
     step->setHitedBox(box);
     step->setVelocity(velocity);
     step->setX(ball->getPositionX());

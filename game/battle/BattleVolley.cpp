@@ -113,8 +113,7 @@ bool BattleView::walkBalls() {
             }
             updateRecycledBallPos(ball, WALK_HOME_PER_STEP);
         } else if (ball->isPhysicsBodyEnabled()) {
-            auto* step = new Step();
-            step->init();
+            Step* step = Step::take();
             step->setX(ball->getPositionX());
             step->setY(ball->getPositionY());
             ball->addStep(step);

@@ -180,3 +180,50 @@ TEST_F(EventsTest, BackKeyReachesKeyboardListeners) {
     dispatcher()->dispatchKey(EventKeyboard::KeyCode::KEY_BACK, false);
     EXPECT_EQ(released, std::vector<EventKeyboard::KeyCode>{EventKeyboard::KeyCode::KEY_BACK});
 }
+
+// The draw order is kept between dispatches; every change of the tree shows in the next one.
+TEST_F(EventsTest, TheOrderFollowsEveryChangeOfTheTreeBetweenDispatches) {
+    std::vector<std::string> log;
+    auto listenOn = [&](Node* node, const std::string& name) {
+        dispatcher()->addEventListenerWithSceneGraphPriority(
+            EventListenerCustom::create("E", [&log, name](EventCustom*) { log.push_back(name); }), node);
+    };
+    auto heard = [&] {
+        log.clear();
+        dispatcher()->dispatchCustomEvent("E");
+        return log;
+    };
+    using Names = std::vector<std::string>;
+    RefPtr<Node> a(Node::create()), b(Node::create()), c(Node::create());
+    scene->addChild(a.get(), 0);
+    scene->addChild(b.get(), 1);
+    listenOn(a.get(), "a");
+    listenOn(b.get(), "b");
+    listenOn(c.get(), "c");
+    EXPECT_EQ(heard(), (Names{"b", "a"}));
+    scene->addChild(c.get(), 2);
+    EXPECT_EQ(heard(), (Names{"c", "b", "a"})) << "a child added";
+    b->setLocalZOrder(5);
+    EXPECT_EQ(heard(), (Names{"b", "c", "a"})) << "a z-order set";
+    scene->reorderChild(a.get(), 5);
+    EXPECT_EQ(heard(), (Names{"a", "b", "c"})) << "a child reordered after its new equal";
+    c->removeFromParentAndCleanup(false);
+    b->addChild(c.get());
+    EXPECT_EQ(heard(), (Names{"a", "c", "b"})) << "a child moved under another";
+    b->removeFromParentAndCleanup(false);
+    EXPECT_EQ(heard(), (Names{"a"})) << "a subtree removed";
+}
+
+// Registering a listener again is a caller's mistake: debug builds stop at the assert, release
+// builds keep it registered once.
+TEST_F(EventsTest, RegisteringAListenerTwiceIsAssertedAndItIsHeardOnce) {
+    int heard = 0;
+    auto* l = EventListenerCustom::create("E", [&](EventCustom*) { ++heard; });
+    dispatcher()->addEventListenerWithFixedPriority(l, 1);
+    EXPECT_DEBUG_DEATH(dispatcher()->addEventListenerWithFixedPriority(l, 1), "already registered");
+    Node* node = Node::create();
+    scene->addChild(node);
+    EXPECT_DEBUG_DEATH(dispatcher()->addEventListenerWithSceneGraphPriority(l, node), "already registered");
+    dispatcher()->dispatchCustomEvent("E");
+    EXPECT_EQ(heard, 1);
+}

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/core/Node.h"
 #include "engine/core/RefPtr.h"
 #include "support/EngineFixture.h"
@@ -148,4 +150,28 @@ TEST_F(NodeTreeTest, OpacityCascadesOnlyWhenTheParentAsksForIt) {
     EXPECT_EQ(child->getDisplayedOpacity(), 200);
     parent->setCascadeOpacityEnabled(true);
     EXPECT_EQ(child->getDisplayedOpacity(), 200 * 128 / 255);
+}
+
+// A child with a parent is a caller's mistake, whichever addChild is called: debug builds stop at
+// the assert, release builds leave the child with its parent.
+TEST_F(NodeTreeTest, AddingAChildThatHasAParentIsAssertedAndLeavesItThere) {
+    struct Case {
+        const char* what;
+        std::function<void(Node* parent, Node* child)> add;
+    };
+    const Case cases[] = {
+        {"plain", [](Node* p, Node* c) { p->addChild(c); }},
+        {"with a z-order", [](Node* p, Node* c) { p->addChild(c, 3); }},
+        {"with a tag", [](Node* p, Node* c) { p->addChild(c, 3, 7); }},
+        {"with a name", [](Node* p, Node* c) { p->addChild(c, 3, "x"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RefPtr<Node> first(Node::create()), second(Node::create()), child(Node::create());
+        first->addChild(child.get());
+        EXPECT_DEBUG_DEATH(c.add(second.get(), child.get()), "already has a parent");
+        EXPECT_EQ(child->getParent(), first.get());
+        EXPECT_EQ(second->getChildrenCount(), 0u);
+        EXPECT_EQ(child->getLocalZOrder(), 0);
+    }
 }

@@ -155,3 +155,45 @@ TEST_F(ContactTest, OnlyLosslessBodiesKeepTheirSpeed) {
         TearDown();
     }
 }
+
+// Misuse from inside a contact callback: debug builds stop at the assert; release builds ignore a
+// step asked for inside the step, and keep a body out of another running world while the world
+// it leaves is still stepping.
+TEST_F(ContactTest, MisuseInsideAStepIsAssertedAndLeftOut) {
+    struct Case {
+        const char* what;
+        bool stepAgain;  // else: move the ball into another world's running scene
+        const char* says;
+    };
+    const Case cases[] = {
+        {"a step inside the step", true, "inside a step"},
+        {"a body joining another world", false, "another world"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        RefPtr<Scene> other(Scene::createWithPhysics());
+        other->onEnter();  // runs alongside, so a node added to it joins its world at once
+        RefPtr<Node> cell = addCell(scene, Vec2(200, 100));
+        RefPtr<Node> ball = addBall(scene, Vec2(120, 150), Vec2(SPEED, 0));
+        int heard = 0;
+        listen(CELL_GROUP, [&](PhysicsContact&) {
+            if (++heard > 1) return true;
+            if (c.stepAgain) {
+                world->step(STEP);
+            } else {
+                ball->removeFromParent();
+                other->addChild(ball.get());
+            }
+            return true;
+        });
+        auto untilHeard = [&] {
+            for (int i = 0; heard == 0 && i < 20; ++i) world->step(STEP);
+        };
+        EXPECT_DEBUG_DEATH(untilHeard(), c.says);
+        EXPECT_FALSE(world->isStepping());
+        EXPECT_TRUE(other->getPhysicsWorld()->getAllBodies().empty());
+        other->onExit();
+        TearDown();
+    }
+}
