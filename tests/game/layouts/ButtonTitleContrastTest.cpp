@@ -103,8 +103,8 @@ TEST_F(ButtonTitleContrastTest, EveryButtonTitleStandsOutFromItsButton) {
             const double ratio = lowestContrast(text, backing);
             if (print)
                 std::printf("%-32s %-60s %5.2f\n", layout.c_str(), pathOf(node, root.get()).c_str(), ratio);
-            EXPECT_GE(ratio, MIN_CONTRAST) << layout << ": " << pathOf(node, root.get()) << " \""
-                                           << text->getString() << "\"";
+            EXPECT_GE(ratio, MIN_CONTRAST)
+                << layout << ": " << pathOf(node, root.get()) << " \"" << text->getString() << "\"";
         }
     }
     EXPECT_GT(titles, 0);

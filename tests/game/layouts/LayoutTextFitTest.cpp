@@ -80,19 +80,29 @@ const std::vector<SetText>& setTexts() {
     static const std::vector<SetText> all = {
         // The battle board and its top bar.
         {"battle/battle.csb", "Panel_content/Panel_ball/Text_total_balls", [](L) { return plain({"x999"}); }},
-        {"battle/battle.csb", "Panel_content/Panel_ball/Text_recycled_balls", [](L) { return plain({"x999"}); }},
+        {"battle/battle.csb", "Panel_content/Panel_ball/Text_recycled_balls",
+         [](L) { return plain({"x999"}); }},
         {"battle/battle.csb", "Panel_content/Panel_box_bg/Text_tips",
          [](L l) { return Texts{l.getText("choose the right angle to launch to eliminate more blockes")}; }},
-        {"battle/battle.csb", "Panel_content/Panel_box_bg/Panel_reflections/Sprite_reflections/Text_reflections",
-         [](L l) { return Texts{l.getText("%d days", LASER_DAYS), TIMER}; }},
+        {"battle/battle.csb",
+         "Panel_content/Panel_box_bg/Panel_reflections/Sprite_reflections/Text_reflections",
+         [](L l) {
+             return Texts{l.getText("%d days", LASER_DAYS), TIMER};
+         }},
         {"battle/battle.csb", "Panel_content/Panel_box_bg/Image_flash_sale/Text_countdown",
          [](L) { return plain({TIMER}); }},
         {"battle/battle.csb", "Panel_content/Panel_hammer/shuliangdikuang_9/Text_number",
-         [](L) { return plain({"99", "..."}); }},
+         [](L) {
+             return plain({"99", "..."});
+         }},
         {"battle/battle.csb", "Panel_content/Panel_rollback/shuliangdikuang_9/Text_number",
-         [](L) { return plain({"99", "..."}); }},
+         [](L) {
+             return plain({"99", "..."});
+         }},
         {"battle/battle.csb", "Panel_content/Panel_reflection/shuliangdikuang_9/Text_number",
-         [](L) { return plain({"99", "..."}); }},
+         [](L) {
+             return plain({"99", "..."});
+         }},
         {"battle/battle_top.csb", "Text_score", [](L) { return plain({number(SCORE)}); }},
         {"battle/battle_top.csb", "Text_best_score", [](L) { return plain({number(SCORE)}); }},
         {"battle/battle_top.csb", "Text_best_title", [](L l) { return Texts{l.getText("BEST")}; }},
@@ -117,7 +127,8 @@ const std::vector<SetText>& setTexts() {
          [](L l) { return Texts{l.getText("The higher speed will save your time, now you can only use")}; }},
         {"battle/speed_tips_dialog.csb", "Panel_content/Button_ad/Text_title",
          [](L l) { return Texts{l.getText("GET NOW")}; }},
-        {"battle/speed_tips_dialog.csb", "Panel_content/Button_ok", [](L l) { return Texts{l.getText("No,Thanks!")}; }},
+        {"battle/speed_tips_dialog.csb", "Panel_content/Button_ok",
+         [](L l) { return Texts{l.getText("No,Thanks!")}; }},
         {"battle/max_speed_dialog.csb", "Panel_content/Panel_top/Text_title",
          [](L l) { return Texts{l.getText("CONGRATULATIONS")}; }},
         {"battle/max_speed_dialog.csb", "Panel_content/Text_tips",
@@ -138,11 +149,14 @@ const std::vector<SetText>& setTexts() {
          [](L l) { return Texts{l.getText("USE IT")}; }},
         {"battle/treasure_dialog.csb", "Panel_bg/Sprite_gold/Text_goldnumber",
          [](L) { return plain({"+" + number(REWARD)}); }},
-        {"battle/gift_double_dialog.csb", "Panel_bg/Text_number", [](L) { return plain({"+" + number(REWARD)}); }},
+        {"battle/gift_double_dialog.csb", "Panel_bg/Text_number",
+         [](L) { return plain({"+" + number(REWARD)}); }},
         {"battle/gift_double_dialog.csb", "Panel_bg/Button_watchAdd/Text_gold",
          [](L) { return plain({"+" + number(REWARD)}); }},
-        {"battle/gift_double_dialog.csb", "Panel_bg/Button_double/Text_multiple", [](L) { return plain({"x 900%"}); }},
-        {"battle/ball_tips_dialog.csb", "Panel_content/Text_beat", [](L l) { return Texts{l.getText("BEAT")}; }},
+        {"battle/gift_double_dialog.csb", "Panel_bg/Button_double/Text_multiple",
+         [](L) { return plain({"x 900%"}); }},
+        {"battle/ball_tips_dialog.csb", "Panel_content/Text_beat",
+         [](L l) { return Texts{l.getText("BEAT")}; }},
         {"battle/ball_tips_dialog.csb", "Panel_content/Text_players",
          [](L l) { return Texts{l.getText("Of the players")}; }},
         {"battle/ball_tips_dialog.csb", "Panel_content/Text_ok", [](L l) { return Texts{l.getText("OK")}; }},
@@ -153,7 +167,9 @@ const std::vector<SetText>& setTexts() {
         {"revival/battle_revival.csb", "Panel_content/Panel_best_score/Text_best_score",
          [](L l) { return Texts{l.getText("BEST %d", SCORE)}; }},
         {"revival/battle_revival.csb", "Panel_content/Text_gift_tips",
-         [](L l) { return Texts{l.getText("%d MORE TO GET", ROWS_TO_GO), l.getText("Continue to get")}; }},
+         [](L l) {
+             return Texts{l.getText("%d MORE TO GET", ROWS_TO_GO), l.getText("Continue to get")};
+         }},
         {"revival/battle_revival.csb", "Panel_content/Button_watch_ad/Text_title_1",
          [](L l) { return Texts{l.getText("REMOVE 5 LINES")}; }},
         {"revival/battle_revival.csb", "Panel_content/Button_watch_ad/Text_title_2",
@@ -162,7 +178,8 @@ const std::vector<SetText>& setTexts() {
          [](L) { return plain({number(PRICE)}); }},
         {"revival/battle_revival.csb", "Panel_content/Button_watch_ad_vip_cost/Text_gold_cost",
          [](L) { return plain({number(PRICE)}); }},
-        {"revival/battle_revival.csb", "Panel_content/Button_watch_ad_vip/Text_free", [](L) { return plain({"Free x 10"}); }},
+        {"revival/battle_revival.csb", "Panel_content/Button_watch_ad_vip/Text_free",
+         [](L) { return plain({"Free x 10"}); }},
         {"revival/battle_revival.csb", "Panel_content/Text_vip_free_timer", [](L) { return plain({TIMER}); }},
         {"revival/battle_result.csb", "Panel_content/Button_resume/Text_title",
          [](L l) { return Texts{l.getText("CONTINUE")}; }},
@@ -171,18 +188,28 @@ const std::vector<SetText>& setTexts() {
          [](L l) { return Texts{l.getText("BEST %d", SCORE)}; }},
         {"revival/battle_result.csb", "Panel_content/Text_gold", [gold](L) { return plain({gold}); }},
         {"revival/battle_result.csb", "Panel_content/Text_gift_tips",
-         [](L l) { return Texts{l.getText("%d more to get", ROWS_TO_GO), l.getText("Continue to get")}; }},
+         [](L l) {
+             return Texts{l.getText("%d more to get", ROWS_TO_GO), l.getText("Continue to get")};
+         }},
         {"revival/rivival_drawing.csb", "Lottery_panel_bg/Button_spin_again/text_spin_again",
          [](L l) { return Texts{l.getText("SPIN AGAIN")}; }},
         {"revival/rivival_drawing.csb", "Lottery_panel_bg/Text_gold", [gold](L) { return plain({gold}); }},
         {"revival/rivival_drawing.csb", "Lottery_panel_bg/Lottery_box_1/Text_gold",
-         [](L) { return plain({"+" + number(REWARD), "Ball"}); }},
+         [](L) {
+             return plain({"+" + number(REWARD), "Ball"});
+         }},
         {"revival/rivival_drawing.csb", "Lottery_panel_bg/Lottery_box_2/Text_gold",
-         [](L) { return plain({"+" + number(REWARD), "Ball"}); }},
+         [](L) {
+             return plain({"+" + number(REWARD), "Ball"});
+         }},
         {"revival/rivival_drawing.csb", "Lottery_panel_bg/Lottery_box_3/Text_gold",
-         [](L) { return plain({"+" + number(REWARD), "Ball"}); }},
+         [](L) {
+             return plain({"+" + number(REWARD), "Ball"});
+         }},
         {"revival/rivival_drawing.csb", "Lottery_panel_bg/Lottery_box_4/Text_gold",
-         [](L) { return plain({"+" + number(REWARD), "Ball"}); }},
+         [](L) {
+             return plain({"+" + number(REWARD), "Ball"});
+         }},
 
         // Menus, shop and offers.
         {"main/main.csb", "Panel_content/Text_gold", [gold](L) { return plain({gold}); }},
@@ -191,47 +218,66 @@ const std::vector<SetText>& setTexts() {
          [](L l) { return Texts{l.getText("Do you want to quit the game?")}; }},
         {"shop/shop.csb", "Panel_content/Panel_top/Text_gold", [gold](L) { return plain({gold}); }},
         {"shop/shop.csb", "Panel_content/Panel_top/Text_title", [](L l) { return Texts{l.getText("SHOP")}; }},
-        {"shop/ball_item.csb", "Panel_1/Image_bg/Panel_price/Text_price", [](L) { return plain({number(PRICE)}); }},
-        {"shop/ball_item.csb", "Panel_2/Image_bg/Panel_price/Text_price", [](L) { return plain({number(PRICE)}); }},
-        {"shop/ball_item.csb", "Panel_3/Image_bg/Panel_price/Text_price", [](L) { return plain({number(PRICE)}); }},
+        {"shop/ball_item.csb", "Panel_1/Image_bg/Panel_price/Text_price",
+         [](L) { return plain({number(PRICE)}); }},
+        {"shop/ball_item.csb", "Panel_2/Image_bg/Panel_price/Text_price",
+         [](L) { return plain({number(PRICE)}); }},
+        {"shop/ball_item.csb", "Panel_3/Image_bg/Panel_price/Text_price",
+         [](L) { return plain({number(PRICE)}); }},
         {"shop/ball_item.csb", "Panel_1/Text_cost", [](L) { return plain({"-" + number(PRICE)}); }},
         {"shop/ball_item.csb", "Panel_2/Text_cost", [](L) { return plain({"-" + number(PRICE)}); }},
         {"shop/ball_item.csb", "Panel_3/Text_cost", [](L) { return plain({"-" + number(PRICE)}); }},
         {"shop/shop_header.csb", "Text_laser_sight", [](L l) { return Texts{l.getText("LASER SIGHT")}; }},
         {"shop/shop_header.csb", "Text_ball", [](L l) { return Texts{l.getText("BALL")}; }},
-        {"shop/shop_header.csb", "Button_gold_ad/Text_watch_ad", [](L l) { return Texts{l.getText("WATCH AD")}; }},
-        {"shop/shop_header.csb", "Button_guideline_24_hour/Text_title", [](L l) { return Texts{l.getText("24 HOURS")}; }},
-        {"shop/shop_header.csb", "Button_guideline_3_day/Text_title", [](L l) { return Texts{l.getText("3 DAY")}; }},
-        {"shop/shop_header.csb", "Button_guideline_7_day/Text_title", [](L l) { return Texts{l.getText("7 DAY")}; }},
-        {"shop/shop_header.csb", "Button_guideline_15_day/Text_title", [](L l) { return Texts{l.getText("15 DAY")}; }},
-        {"shop/shop_header.csb", "Button_guideline_30_day/Text_title", [](L l) { return Texts{l.getText("30 DAY")}; }},
+        {"shop/shop_header.csb", "Button_gold_ad/Text_watch_ad",
+         [](L l) { return Texts{l.getText("WATCH AD")}; }},
+        {"shop/shop_header.csb", "Button_guideline_24_hour/Text_title",
+         [](L l) { return Texts{l.getText("24 HOURS")}; }},
+        {"shop/shop_header.csb", "Button_guideline_3_day/Text_title",
+         [](L l) { return Texts{l.getText("3 DAY")}; }},
+        {"shop/shop_header.csb", "Button_guideline_7_day/Text_title",
+         [](L l) { return Texts{l.getText("7 DAY")}; }},
+        {"shop/shop_header.csb", "Button_guideline_15_day/Text_title",
+         [](L l) { return Texts{l.getText("15 DAY")}; }},
+        {"shop/shop_header.csb", "Button_guideline_30_day/Text_title",
+         [](L l) { return Texts{l.getText("30 DAY")}; }},
         {"common/gold.csb", "Panel_top/jinbi_dikuang_12/Text_gold", [gold](L) { return plain({gold}); }},
         {"common/gold.csb", "Panel_dialog/Text_need_more_gold",
          [](L l) { return Texts{l.getText("Need %d more coins", PRICE)}; }},
-        {"common/gold.csb", "Panel_dialog/Button_gold_ad/Text_watch_ad", [](L l) { return Texts{l.getText("WATCH AD")}; }},
+        {"common/gold.csb", "Panel_dialog/Button_gold_ad/Text_watch_ad",
+         [](L l) { return Texts{l.getText("WATCH AD")}; }},
         {"common/gold.csb", "Panel_dialog/Button_ok", [](L l) { return Texts{l.getText("No,Thanks!")}; }},
         {"shop/coinlack_add_dialog.csb", "Panel_bg/Image_bg/Image_title/Text_title",
          [](L l) { return Texts{l.getText("FREE COINS")}; }},
-        {"shop/coinlack_add_dialog.csb", "Panel_bg/Image_bg/Text_message", [](L l) { return Texts{l.getText("+20")}; }},
+        {"shop/coinlack_add_dialog.csb", "Panel_bg/Image_bg/Text_message",
+         [](L l) { return Texts{l.getText("+20")}; }},
         {"sale/flash_sale_dialog.csb", "Panel_content/Button_get_now/Text_title",
          [](L l) { return Texts{l.getText("GET NOW")}; }},
-        {"sale/flash_sale_dialog.csb", "Panel_content/Text_ok", [](L l) { return Texts{l.getText("No,thanks")}; }},
+        {"sale/flash_sale_dialog.csb", "Panel_content/Text_ok",
+         [](L l) { return Texts{l.getText("No,thanks")}; }},
         {"sale/flash_sale_dialog.csb", "Panel_content/daojishikuang_01_13/Text_countdown",
          [](L) { return plain({TIMER}); }},
-        {"guide/rate_guide.csb", "Panel_content/Text_tips_1", [](L l) { return Texts{l.getText("Enjoying the game?")}; }},
-        {"guide/rate_guide.csb", "Panel_content/Text_tips_2", [](L l) { return Texts{l.getText("Please rate us!")}; }},
+        {"guide/rate_guide.csb", "Panel_content/Text_tips_1",
+         [](L l) { return Texts{l.getText("Enjoying the game?")}; }},
+        {"guide/rate_guide.csb", "Panel_content/Text_tips_2",
+         [](L l) { return Texts{l.getText("Please rate us!")}; }},
         {"lottery/lottery.csb", "Panel_dialog/Text_countdown_tips",
          [](L l) { return Texts{l.getText("Next Free %02d:%02d:%02d", 23, 59, 59)}; }},
-        {"lottery/lottery.csb", "Panel_dialog/Button_one_more/Text_title", [](L l) { return Texts{l.getText("ONE MORE")}; }},
-        {"lottery/lottery.csb", "Panel_dialog/Button_two_more/Text_title", [](L l) { return Texts{l.getText("ONE MORE")}; }},
+        {"lottery/lottery.csb", "Panel_dialog/Button_one_more/Text_title",
+         [](L l) { return Texts{l.getText("ONE MORE")}; }},
+        {"lottery/lottery.csb", "Panel_dialog/Button_two_more/Text_title",
+         [](L l) { return Texts{l.getText("ONE MORE")}; }},
         {"lottery/lottery.csb", "Panel_dialog/Button_five_more/Text_title",
          [](L l) { return Texts{l.getText("FIVE MORE")}; }},
         {"lottery/lottery.csb", "Panel_dialog/Panel_gold/Text_gold", [gold](L) { return plain({gold}); }},
-        {"lottery/lottery.csb", "Panel_dialog/Panel_gold/Text_add_gold", [](L) { return plain({"+" + number(REWARD)}); }},
-        {"lottery/lottery.csb", "Panel_dialog/Panel_rollback/Text_rollback", [](L) { return plain({number(PRICE)}); }},
+        {"lottery/lottery.csb", "Panel_dialog/Panel_gold/Text_add_gold",
+         [](L) { return plain({"+" + number(REWARD)}); }},
+        {"lottery/lottery.csb", "Panel_dialog/Panel_rollback/Text_rollback",
+         [](L) { return plain({number(PRICE)}); }},
         {"lottery/lottery.csb", "Panel_dialog/Panel_rollback/Text_add_rollback",
          [](L) { return plain({"+" + number(REWARD)}); }},
-        {"lottery/lottery.csb", "Panel_dialog/Panel_reflection/Text_reflection", [](L) { return plain({number(PRICE)}); }},
+        {"lottery/lottery.csb", "Panel_dialog/Panel_reflection/Text_reflection",
+         [](L) { return plain({number(PRICE)}); }},
         {"lottery/lottery.csb", "Panel_dialog/Panel_reflection/Text_add_reflection",
          [](L) { return plain({"+" + number(REWARD)}); }},
     };
@@ -248,10 +294,10 @@ const std::vector<SetRichText>& setRichTexts() {
         {"battle/ball_tips_dialog.csb", "Panel_content/Panel_tips",
          [](L l) {
              // The count stands out in a larger run in the middle of the message.
-             const std::string message =
-                 l.getText("Awesome! you have reached %d levels without reviving.As a bonus, you start with  %d "
-                           "balls in a new game from now.",
-                           SCORE, 999);
+             const std::string message = l.getText(
+                 "Awesome! you have reached %d levels without reviving.As a bonus, you start with  %d "
+                 "balls in a new game from now.",
+                 SCORE, 999);
              const size_t at = message.find("999");
              if (at == std::string::npos) return std::vector<RichRun>{{message, 33}};
              return std::vector<RichRun>{
@@ -266,8 +312,9 @@ const std::vector<SetRichText>& setRichTexts() {
 // panel or a plain node).
 Rect boxOf(Node* parent) {
     const Size size = parent->getContentSize();
-    const bool picture = dynamic_cast<ui::Button*>(parent) != nullptr || dynamic_cast<ui::ImageView*>(parent) != nullptr ||
-                         dynamic_cast<Sprite*>(parent) != nullptr || dynamic_cast<Scale9Sprite*>(parent) != nullptr;
+    const bool picture =
+        dynamic_cast<ui::Button*>(parent) != nullptr || dynamic_cast<ui::ImageView*>(parent) != nullptr ||
+        dynamic_cast<Sprite*>(parent) != nullptr || dynamic_cast<Scale9Sprite*>(parent) != nullptr;
     if (!picture) return Renderer::worldRectOf(parent->getNodeToWorldTransform(), size);
     const int w = static_cast<int>(std::ceil(size.width));
     const int h = static_cast<int>(std::ceil(size.height));
@@ -288,9 +335,10 @@ Rect boxOf(Node* parent) {
                 minRow = std::min(minRow, row);
                 maxRow = std::max(maxRow, row);
             }
-    const Rect local = maxX < 0 ? Rect(0, 0, size.width, size.height)
-                                : Rect(static_cast<float>(minX), static_cast<float>(h - 1 - maxRow),
-                                       static_cast<float>(maxX - minX + 1), static_cast<float>(maxRow - minRow + 1));
+    const Rect local =
+        maxX < 0 ? Rect(0, 0, size.width, size.height)
+                 : Rect(static_cast<float>(minX), static_cast<float>(h - 1 - maxRow),
+                        static_cast<float>(maxX - minX + 1), static_cast<float>(maxRow - minRow + 1));
     return parent->getNodeToWorldTransform().applyRect(local);
 }
 
@@ -305,7 +353,8 @@ Rect drawnRect(const ui::RichText& rich, const ui::RichText::Piece& piece) {
     while (!text.empty() && text.back() == ' ') text.pop_back();
     if (text.size() == piece.text.size()) return piece.rect;
     const ui::RichElementText& element = rich.getElements()[piece.element];
-    const float width = FontCache::getInstance()->measureLine(element.fontFile, element.fontSize, text, false);
+    const float width =
+        FontCache::getInstance()->measureLine(element.fontFile, element.fontSize, text, false);
     return Rect(piece.rect.getMinX(), piece.rect.getMinY(), width, piece.rect.size.height);
 }
 
@@ -318,7 +367,8 @@ bool inside(const Rect& inner, const Rect& outer) {
 std::string describe(const Rect& r) {
     return "x " + std::to_string(static_cast<int>(r.getMinX())) + ".." +
            std::to_string(static_cast<int>(r.getMaxX())) + ", y " +
-           std::to_string(static_cast<int>(r.getMinY())) + ".." + std::to_string(static_cast<int>(r.getMaxY()));
+           std::to_string(static_cast<int>(r.getMinY())) + ".." +
+           std::to_string(static_cast<int>(r.getMaxY()));
 }
 
 class LayoutTextFitTest : public LayoutTest {
@@ -346,10 +396,11 @@ class LayoutTextFitTest : public LayoutTest {
             if (text == nullptr || text->getString().empty() || node == root || text->getOpacity() == 0)
                 continue;
             const Rect drawn = drawnRect(text);
-            const std::string where =
-                what + ": " + pathOf(node, root) + " \"" + text->getString() + "\" draws at " + describe(drawn);
+            const std::string where = what + ": " + pathOf(node, root) + " \"" + text->getString() +
+                                      "\" draws at " + describe(drawn);
             if (!text->isIgnoreContentAdaptWithSize()) {
-                const Rect own = Renderer::worldRectOf(text->getNodeToWorldTransform(), text->getContentSize());
+                const Rect own =
+                    Renderer::worldRectOf(text->getNodeToWorldTransform(), text->getContentSize());
                 EXPECT_TRUE(inside(drawn, own)) << where << ", its own box is " << describe(own);
             }
             Node* parent = node->getParent();
@@ -419,9 +470,9 @@ TEST_F(LayoutTextFitTest, EveryTextStaysInsideItsBoxInEveryLanguage) {
             holder->addChild(rich);
             const Rect box(0, 0, holder->getContentSize().width, holder->getContentSize().height);
             for (const auto& piece : rich->getPieces())
-                EXPECT_TRUE(inside(drawnRect(*rich, piece), box)) << code << " " << set.layout << ": " << set.holder << " \""
-                                                     << piece.text << "\" draws at " << describe(piece.rect)
-                                                     << " in a box of " << describe(box);
+                EXPECT_TRUE(inside(drawnRect(*rich, piece), box))
+                    << code << " " << set.layout << ": " << set.holder << " \"" << piece.text
+                    << "\" draws at " << describe(piece.rect) << " in a box of " << describe(box);
         }
     }
 }
