@@ -1,7 +1,9 @@
 // Every text of every screen layout stays inside its parent box or button in each of the six
 // languages, holding what the game writes into it: the translated texts and the longest values
 // it shows (gold, scores, counts, prices, timers). The layouts' own texts are checked as they
-// load. Hidden texts count too: the code shows them later in the same place.
+// load. Hidden texts count too: the code shows them later in the same place. And what is drawn
+// over or beside texts keeps off them: the shop's coin piles, the 30-day pack's glow and the
+// gold gain rising over the revival screen.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,12 +14,16 @@
 #include <vector>
 
 #include "LayoutTestSupport.h"
+#include "engine/armature/ArmatureAnimation.h"
+#include "engine/armature/ArmatureDisplay.h"
+#include "engine/armature/ArmatureFactory.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/FontCache.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Scale9Sprite.h"
 #include "engine/render/SoftwareRenderer.h"
 #include "engine/render/Sprite.h"
+#include "engine/ui/ActionTimeline.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/LayoutReader.h"
@@ -474,5 +480,115 @@ TEST_F(LayoutTextFitTest, EveryTextStaysInsideItsBoxInEveryLanguage) {
                     << code << " " << set.layout << ": " << set.holder << " \"" << piece.text
                     << "\" draws at " << describe(piece.rect) << " in a box of " << describe(box);
         }
+    }
+}
+
+namespace {
+
+// How much a pixel of an effect drawn on a clear canvas shows (an additive part may leave the
+// alpha low and still light the pixels).
+int lightOf(const Color4B& p) {
+    return std::max(
+        {static_cast<int>(p.a), static_cast<int>(p.r), static_cast<int>(p.g), static_cast<int>(p.b)});
+}
+
+bool overlaps(const Rect& a, const Rect& b) {
+    return a.getMinX() < b.getMaxX() && b.getMinX() < a.getMaxX() && a.getMinY() < b.getMaxY() &&
+           b.getMinY() < a.getMaxY();
+}
+
+}  // namespace
+
+TEST_F(LayoutTextFitTest, CoinPilesKeepOffThePackAmounts) {
+    for (const char* layout : {"shop/shop_header.csb", "common/gold.csb"}) {
+        RefPtr<Node> root(ui::LayoutReader::createNode(layout));
+        ASSERT_NE(root.get(), nullptr) << layout;
+        std::vector<Node*> nodes;
+        collect(root.get(), nodes);
+        int packs = 0;
+        for (Node* node : nodes) {
+            Node* pile = node->getChildByName("Image_coins");
+            auto* amount = dynamic_cast<ui::Text*>(node->getChildByName("Text_amount"));
+            if (pile == nullptr || amount == nullptr) continue;
+            ++packs;
+            EXPECT_FALSE(overlaps(boxOf(pile), drawnRect(amount)))
+                << layout << ": the coins of " << node->getName() << " cover \"" << amount->getString()
+                << "\"";
+        }
+        EXPECT_EQ(packs, 5) << layout;
+    }
+}
+
+// The looping glow of the 30-day pack lights its edges and leaves its title and price clear.
+TEST_F(LayoutTextFitTest, TheThirtyDayGlowLeavesThePackTextsClear) {
+    auto* factory = ArmatureFactory::getInstance();
+    ASSERT_TRUE(factory->loadSkeletonData("shop/anim/shangdian_yanchangxian_dh_01_ske.json"));
+    ASSERT_TRUE(factory->loadTextureAtlasData("shop/anim/shangdian_yanchangxian_dh_01_tex.json"));
+    RefPtr<Node> root(ui::LayoutReader::createNode("shop/shop_header.csb"));
+    ASSERT_NE(root.get(), nullptr);
+    Node* pack = nodeAtPath(root.get(), "Button_guideline_30_day");
+    ASSERT_NE(pack, nullptr);
+    ArmatureDisplay* glow = factory->buildArmatureDisplay("shangdian_yanchangxian_dh_01");
+    ASSERT_NE(glow, nullptr);
+    glow->setAnchorPoint(Vec2::ANCHOR_MIDDLE);
+    glow->setPosition(pack->getContentSize().width / 2, pack->getContentSize().height / 2);
+    pack->addChild(glow);
+    glow->getAnimation()->play("shangdian_yanchangxian_dh_01", 0);
+    std::vector<ui::Text*> texts;
+    for (const char* name : {"Text_title", "Text_gold_price"})
+        texts.push_back(dynamic_cast<ui::Text*>(pack->getChildByName(name)));
+    // Over one loop, the glow draws no more than a faint tint where the texts are.
+    const Size size = pack->getContentSize();
+    for (int frame = 0; frame < 45; ++frame) {
+        SoftwareRenderer canvas(size);
+        canvas.setClearColor(Color4B(0, 0, 0, 0));
+        canvas.beginFrame();
+        glow->visit(&canvas, AffineTransform::IDENTITY, 255, Color3B::WHITE, false, false);
+        canvas.endFrame();
+        for (ui::Text* text : texts) {
+            ASSERT_NE(text, nullptr);
+            const Rect at = text->getNodeToParentTransform().applyRect(text->getLabel()->getTextBounds());
+            int brightest = 0;
+            for (int y = static_cast<int>(at.getMinY()); y < static_cast<int>(at.getMaxY()); ++y)
+                for (int x = static_cast<int>(at.getMinX()); x < static_cast<int>(at.getMaxX()); ++x)
+                    brightest = std::max(brightest, lightOf(canvas.getPixelAt(Vec2(x + 0.5f, y + 0.5f))));
+            EXPECT_LE(brightest, 48) << "frame " << frame << ": the glow covers \"" << text->getString()
+                                     << "\"";
+        }
+        glow->update(1.0f / 60.0f);
+    }
+    ArmatureFactory::destroyInstance();
+}
+
+// The gold gain rises where the revival screen has no text or button: it used to float over the
+// best score.
+TEST_F(LayoutTextFitTest, TheGoldGainRisesClearOfTheRevivalScreen) {
+    RefPtr<Node> revival(ui::LayoutReader::createNode("revival/battle_revival.csb"));
+    RefPtr<Node> gain(ui::LayoutReader::createNode("common/get_gold.csb"));
+    ASSERT_NE(revival.get(), nullptr);
+    ASSERT_NE(gain.get(), nullptr);
+    auto* gainText = dynamic_cast<ui::Text*>(gain->getChildByName("Text_gold"));
+    ASSERT_NE(gainText, nullptr);
+    gainText->setString("+" + number(REWARD));
+    std::vector<Rect> taken;  // what the player reads or taps on the revival screen
+    std::vector<Node*> nodes;
+    collect(revival.get(), nodes);
+    for (Node* node : nodes) {
+        if (auto* text = dynamic_cast<ui::Text*>(node)) {
+            if (!text->getString().empty()) taken.push_back(drawnRect(text));
+        } else if (dynamic_cast<ui::Button*>(node) != nullptr || node->getName() == "Panel_best_score") {
+            taken.push_back(boxOf(node));
+        }
+    }
+    scene->addChild(gain.get());
+    ui::ActionTimeline* timeline = ui::LayoutReader::createTimeline("common/get_gold.csb");
+    gain->runAction(timeline);
+    timeline->play("gold", false);
+    for (int frame = 0; frame <= 54; ++frame) {
+        const Rect rising = drawnRect(gainText);
+        for (const Rect& other : taken)
+            EXPECT_FALSE(overlaps(rising, other)) << "frame " << frame << ": the gold gain at "
+                                                  << describe(rising) << " covers " << describe(other);
+        runFrames(1);
     }
 }
