@@ -88,7 +88,7 @@ void ArmatureDisplay::onEnter() {
 
 void ArmatureDisplay::cleanup() {
     Node::cleanup();
-    ensureTicking();
+    _animation.stop();
 }
 
 void ArmatureDisplay::ensureTicking() {

@@ -48,8 +48,9 @@ class ArmatureDisplay : public Node {
     int getSlotDisplayIndex(const std::string& slotName) const;
 
     void onEnter() override;
-    // Stops the node's actions and timers like any node, but not its animation clock: an
-    // animation played after a clean-up still runs.
+    // Stops the node's actions and timers like any node, and the running animation with them:
+    // its pose holds and its completion never comes (nor what a listener would start on it).
+    // The listeners stay, and an animation played after the clean-up runs and completes.
     void cleanup() override;
     void update(float dt) override;
     void draw(Renderer* renderer, const AffineTransform& nodeToWorld) override;

@@ -191,14 +191,21 @@ TEST_F(PlaybackTest, ABuiltArmatureWaitsForItsEntryAndShowsItsFirstFrameAtOnce) 
     EXPECT_EQ(done, 1);
 }
 
-TEST_F(PlaybackTest, CleanUpStopsTheArmaturesActionsButNotItsAnimationClock) {
+TEST_F(PlaybackTest, CleanUpCancelsThePendingCompletionAndActionsButALaterPlayRuns) {
     int pending = 0;
+    dot->getAnimation()->play("move", 1);
+    runFrames(15);
     dot->runAction(engine::Sequence::create(
         {engine::DelayTime::create(0.5), engine::CallFunc::create([&] { ++pending; })}));
     dot->cleanup();
+    const float x = dot->getBonePose("dot").x;
+    runFrames(120);
+    EXPECT_EQ(pending, 0) << "the scheduled start never runs";
+    EXPECT_TRUE(completions.empty()) << "the cut-short play never completes";
+    EXPECT_EQ(dot->getBonePose("dot").x, x) << "its pose holds";
+
     dot->getAnimation()->play("short", 1);
     runFrames(60);
-    EXPECT_EQ(pending, 0);
     EXPECT_EQ(completions, std::vector<std::string>{"short"});
 }
 
