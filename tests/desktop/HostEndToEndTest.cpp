@@ -65,25 +65,20 @@ TEST_F(HeadlessHostTest, LifecycleAndPurchaseReachTheAnalyticsLog) {
     EXPECT_TRUE(purchaseSeen);
 }
 
-TEST_F(HeadlessHostTest, EveryHostCallIsLoggedWithTheShippedStoreKey) {
+TEST_F(HeadlessHostTest, EveryHostCallIsLoggedAndTheFirstHandsTheStoreTheBuiltInKey) {
     ASSERT_EQ(run("", 3), 0);
     std::vector<std::string> calls = testsupport::linesOf(dir.path() + "data/host.jsonl");
     ASSERT_FALSE(calls.empty());
-    bool setupSeen = false;
     for (const std::string& line : calls) {
         rapidjson::Document doc;
         doc.Parse(line.c_str());
         ASSERT_TRUE(doc.IsObject() && doc["class"].IsString() && doc["method"].IsString() &&
                     doc["args"].IsArray())
             << line;
-        if (std::string(doc["method"].GetString()) == "setup") {
-            setupSeen = true;
-            ASSERT_EQ(doc["args"].Size(), 1u);
-            EXPECT_EQ(doc["args"][0].GetStringLength(), 392u)
-                << "the key comes from the shipped host configuration";
-        }
     }
-    EXPECT_TRUE(setupSeen);
+    EXPECT_EQ(calls[0],
+              std::string(R"({"class":"com/zaf/ball/billing/BillingHelper","method":"setup","args":[")") +
+                  TIVOK_STORE_PUBLIC_KEY + "\"]}");
     // The game's one log line, from its app-init entry.
     std::vector<std::string> out = testsupport::linesOf(dir.file("out.txt"));
     EXPECT_EQ(std::count(out.begin(), out.end(), "main: tivok_app_init"), 1) << "stderr:\n" << out.size();
