@@ -48,9 +48,10 @@ class ArmatureDisplay : public Node {
     int getSlotDisplayIndex(const std::string& slotName) const;
 
     void onEnter() override;
-    // Stops the node's actions and timers like any node, and the running animation with them:
-    // its pose holds and its completion never comes (nor what a listener would start on it).
-    // The listeners stay, and an animation played after the clean-up runs and completes.
+    // Stops the node's actions and timers like any node, and cancels the completion of the
+    // animation that runs: it plays on to its end, but no listener hears of it (so nothing a
+    // listener would start then happens). The listeners stay: an animation played after the
+    // clean-up runs and completes as usual.
     void cleanup() override;
     void update(float dt) override;
     void draw(Renderer* renderer, const AffineTransform& nodeToWorld) override;
@@ -76,6 +77,7 @@ class ArmatureDisplay : public Node {
     std::vector<int> _slotDisplay;
     std::vector<std::pair<int, CompleteListener>> _listeners;
     int _nextListenerId = 1;
+    bool _completionCancelled = false;  // by a clean-up, until the next play
 };
 
 }  // namespace engine

@@ -198,11 +198,10 @@ TEST_F(PlaybackTest, CleanUpCancelsThePendingCompletionAndActionsButALaterPlayRu
     dot->runAction(engine::Sequence::create(
         {engine::DelayTime::create(0.5), engine::CallFunc::create([&] { ++pending; })}));
     dot->cleanup();
-    const float x = dot->getBonePose("dot").x;
     runFrames(120);
     EXPECT_EQ(pending, 0) << "the scheduled start never runs";
-    EXPECT_TRUE(completions.empty()) << "the cut-short play never completes";
-    EXPECT_EQ(dot->getBonePose("dot").x, x) << "its pose holds";
+    EXPECT_TRUE(completions.empty()) << "the running play's completion is cancelled";
+    EXPECT_NEAR(dot->getBonePose("dot").x, 110.0f, 1e-3) << "it still plays to its last frame";
 
     dot->getAnimation()->play("short", 1);
     runFrames(60);
