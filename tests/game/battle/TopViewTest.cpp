@@ -169,9 +169,29 @@ TEST_F(TiedMilestones, MilestonesATriumphTookGiveWayToTheNextOnes) {
     EXPECT_EQ(top->getTextLotteryTips()->getString(), "9 more to get");
 }
 
-// The rows a board clear above row 30 brings come in by themselves: a gift reached among them
-// keeps its overlay up while the next rows arrive, and the tap grants that gift, not a later one.
-class GiftAmongTheExtraRows : public MilestoneTables {
+// The rows a board clear above row 30 brings come in by themselves: a gift or wheel reached
+// among them keeps its overlay up while the next rows arrive, and stays the next milestone
+// until its overlay is tapped, so the tap grants that one and not a later one.
+class MilestoneAmongTheExtraRows : public MilestoneTables {
+  protected:
+    // The last box stands three rows up: the volley clears the board at row 33, and rows 34,
+    // 35 and 36 come in.
+    void clearTheBoardAt33() {
+        battleAt(33, {{30, 3, ZafBox::TYPE_BOX, 1}}, 3);
+        launchAt(STRAIGHT_UP);
+        ASSERT_TRUE(runUntilStatus(BattleView::STATUS_AWESOME, 300));
+        for (int i = 0; i < 900 && (view->getStatus() != BattleView::STATUS_END || view->isAwesomeThisTurn());
+             ++i)
+            runFrames(1);
+        ASSERT_EQ(state()->getRowIndex(), 36);
+    }
+    void tapTheOverlay() {
+        touch(Code::Began, engine::Vec2(375, 700));
+        touch(Code::Ended, engine::Vec2(375, 700));
+    }
+};
+
+class GiftAmongTheExtraRows : public MilestoneAmongTheExtraRows {
   protected:
     void SetUp() override {
         useTables(
@@ -183,22 +203,14 @@ class GiftAmongTheExtraRows : public MilestoneTables {
 };
 
 TEST_F(GiftAmongTheExtraRows, TheTapGrantsTheGiftReachedAndTheNextOneStaysAhead) {
-    // The last box stands three rows up: the volley clears the board at row 33.
-    battleAt(33, {{30, 3, ZafBox::TYPE_BOX, 1}}, 3);
-    launchAt(STRAIGHT_UP);
-    ASSERT_TRUE(runUntilStatus(BattleView::STATUS_AWESOME, 300));
-    for (int i = 0; i < 900 && (view->getStatus() != BattleView::STATUS_END || view->isAwesomeThisTurn());
-         ++i)
-        runFrames(1);
-    ASSERT_EQ(state()->getRowIndex(), 36) << "rows 34, 35 and 36 came in";
+    ASSERT_NO_FATAL_FAILURE(clearTheBoardAt33());
     EXPECT_TRUE(top->getGiftAnimLayout()->isVisible()) << "the row-35 gift waits for its tap";
     ASSERT_NE(state()->getNextGiftConfig(), nullptr);
     EXPECT_EQ(state()->getNextGiftConfig()->getLevel(), 35);
     EXPECT_FALSE(top->getPanelGift()->isVisible()) << "the row counter is above its level: no tip";
 
     const int gold = state()->getGold();
-    touch(Code::Began, engine::Vec2(375, 700));
-    touch(Code::Ended, engine::Vec2(375, 700));
+    tapTheOverlay();
     ASSERT_TRUE(view->isDialogShown()) << "the gift card";
     closeDialogs();
     runFrames(30);
@@ -210,30 +222,22 @@ TEST_F(GiftAmongTheExtraRows, TheTapGrantsTheGiftReachedAndTheNextOneStaysAhead)
     EXPECT_EQ(top->getTextGiftTips()->getString(), "14 more to get");
 }
 
-class WheelAmongTheExtraRows : public MilestoneTables {
+class WheelAmongTheExtraRows : public MilestoneAmongTheExtraRows {
   protected:
     void SetUp() override {
         useTables(
-            R"([{"id":"1","level":"90","gifttype":"0","giftnumber":"0","gold":"30","ad":"0","multiple":"3"},)"
-            R"({"id":"2","level":"95","gifttype":"0","giftnumber":"0","gold":"77","ad":"0","multiple":"3"}])",
+            R"([{"id":"1","level":"90","gifttype":"0","giftnumber":"0","gold":"30","ad":"0","multiple":"3"}])",
             "[35,80]");
         MilestoneTables::SetUp();
     }
 };
 
 TEST_F(WheelAmongTheExtraRows, TheWheelStaysNextUntilItsOverlayIsTapped) {
-    battleAt(33, {{30, 3, ZafBox::TYPE_BOX, 1}}, 3);
-    launchAt(STRAIGHT_UP);
-    ASSERT_TRUE(runUntilStatus(BattleView::STATUS_AWESOME, 300));
-    for (int i = 0; i < 900 && (view->getStatus() != BattleView::STATUS_END || view->isAwesomeThisTurn());
-         ++i)
-        runFrames(1);
-    ASSERT_EQ(state()->getRowIndex(), 36);
+    ASSERT_NO_FATAL_FAILURE(clearTheBoardAt33());
     EXPECT_TRUE(top->getLotteryAnimLayout()->isVisible());
     EXPECT_EQ(state()->getNextLotteryLevel(), 35);
-    EXPECT_FALSE(top->getPanelLottery()->isVisible());
-    touch(Code::Began, engine::Vec2(375, 700));
-    touch(Code::Ended, engine::Vec2(375, 700));
+    EXPECT_FALSE(top->getPanelLottery()->isVisible()) << "no tip counting below zero";
+    tapTheOverlay();
     EXPECT_FALSE(top->getLotteryAnimLayout()->isVisible());
     EXPECT_EQ(state()->getNextLotteryLevel(), 80);
     EXPECT_TRUE(view->isDialogShown()) << "the battle's wheel";
