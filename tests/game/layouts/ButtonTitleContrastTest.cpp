@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "LayoutTestSupport.h"
-#include "engine/render/SoftwareRenderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/LayoutReader.h"
@@ -62,17 +61,13 @@ double lowestContrast(ui::Text* text, const Backing& backing) {
     const Rect drawn = text->getLabel()->getTextBounds();
     const int w = static_cast<int>(std::ceil(drawn.size.width));
     const int h = static_cast<int>(std::ceil(drawn.size.height));
-    SoftwareRenderer canvas(Size(static_cast<float>(w), static_cast<float>(h)));
-    canvas.setClearColor(Color4B(0, 0, 0, 0));
-    canvas.beginFrame();
-    backing.picture->draw(&canvas,
-                          AffineTransform::translation(-drawn.getMinX(), -drawn.getMinY()) * backing.toText);
-    canvas.endFrame();
+    const std::vector<uint8_t> pixels =
+        drawnAlone(backing.picture,
+                   AffineTransform::translation(-drawn.getMinX(), -drawn.getMinY()) * backing.toText, w, h);
     const Color4B& fill = text->getTextColor();
     const double title = luminance(fill.r, fill.g, fill.b);
     double lowest = 0;
     bool any = false;
-    const std::vector<uint8_t>& pixels = canvas.getPixels();
     for (size_t i = 0; i + 3 < pixels.size(); i += 4) {
         if (pixels[i + 3] <= 160) continue;  // the soft shadow or the edge of the picture
         const double ratio = contrast(title, luminance(pixels[i], pixels[i + 1], pixels[i + 2]));

@@ -324,14 +324,9 @@ Rect boxOf(Node* parent) {
     if (!picture) return Renderer::worldRectOf(parent->getNodeToWorldTransform(), size);
     const int w = static_cast<int>(std::ceil(size.width));
     const int h = static_cast<int>(std::ceil(size.height));
-    SoftwareRenderer canvas(Size(static_cast<float>(w), static_cast<float>(h)));
-    canvas.setClearColor(Color4B(0, 0, 0, 0));
-    canvas.beginFrame();
-    parent->draw(&canvas, AffineTransform::IDENTITY);
-    canvas.endFrame();
     constexpr uint8_t kSolid = 160;  // above the soft shadows under the tiles
     int minX = w, maxX = -1, minRow = h, maxRow = -1;
-    const std::vector<uint8_t>& pixels = canvas.getPixels();
+    const std::vector<uint8_t> pixels = drawnAlone(parent, AffineTransform::IDENTITY, w, h);
     for (int row = 0; row < h; ++row)
         for (int x = 0; x < w; ++x)
             if (pixels[(static_cast<size_t>(row) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 4 + 3] >

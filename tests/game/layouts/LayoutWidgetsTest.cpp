@@ -14,7 +14,6 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/LogCapture.h"
 #include "engine/render/Renderer.h"
-#include "engine/render/SoftwareRenderer.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ImageView.h"
@@ -800,14 +799,10 @@ TEST_F(LayoutWidgetsTest, TheRecallButtonIsDrawnDimmedWhileDisabled) {
     auto brightness = [recall](bool enabled) {
         recall->setEnabled(enabled);
         const Size size = recall->getContentSize();
-        SoftwareRenderer canvas(size);
-        canvas.setClearColor(Color4B(0, 0, 0, 0));
-        canvas.beginFrame();
-        recall->draw(&canvas, AffineTransform::IDENTITY);
-        canvas.endFrame();
+        const std::vector<uint8_t> pixels = drawnAlone(
+            recall, AffineTransform::IDENTITY, static_cast<int>(size.width), static_cast<int>(size.height));
         double sum = 0;
         int count = 0;
-        const std::vector<uint8_t>& pixels = canvas.getPixels();
         for (size_t i = 0; i + 3 < pixels.size(); i += 4) {
             if (pixels[i + 3] < 200) continue;
             sum += 0.30 * pixels[i] + 0.59 * pixels[i + 1] + 0.11 * pixels[i + 2];
