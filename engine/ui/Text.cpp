@@ -101,6 +101,7 @@ void Text::fitFontSize() {
         _label->setFontSize(size);
     }
 }
+
 void Text::setTextColor(const Color4B& color) {
     _label->setTextColor(color);
 }
