@@ -4,8 +4,10 @@
 //    a second) or at the top speed, from the launch to the turn end. The time of an iteration is
 //    the volley's worst frame in flight; "mean_us" is its mean frame.
 //  - BM_TurnEnd: the frame that ends a turn (the next row, its save to disk, the scroll's start)
-//    at turn 10 and at turn 1,500 of one battle; every turn before is played with one ball. The
-//    save is durable, so the time depends on the disk; TIVOK_BENCH_DIR=/dev/shm leaves it out.
+//    at turn 10 and at turn 1,500 of one battle; every turn before is played with one ball, and
+//    the scene is kept the same size (no pickups, the row that would end the battle emptied).
+//    The save is durable, so the time depends on the disk; TIVOK_BENCH_DIR=/dev/shm leaves it
+//    out.
 //  - BM_DrawBattleFrame: one frame of the battle in flight, visited and rasterised by the
 //    software backend, and visited alone (the draw commands built, none rasterised).
 
@@ -75,7 +77,7 @@ BENCHMARK(BM_Volley)
 // One turn with one ball; answers the time of the frame in which the turn ended.
 double playTurn(Battle& battle) {
     BattleView* view = battle.view();
-    battle.keepAlive();
+    battle.keepTheSameSize();
     battle.launchAt(kStraightUp);
     view->maxSpeedUp();
     double turnEnd = 0;

@@ -175,13 +175,17 @@ void Battle::closeDialogs() {
     }
 }
 
-void Battle::keepAlive() {
+void Battle::keepTheSameSize() {
     BattleStatusManager* state = BattleStatusManager::getInstance();
     const int slot = state->getDeathRowIndex(state->getRowIndex());
-    for (int c = 0; c < BattleStatusManager::COLUMNS; ++c) {
-        ZafBox* box = state->getBox(slot, c);
-        if (box && (box->getType() == ZafBox::TYPE_BOX || box->getType() == ZafBox::TYPE_TREASURE))
-            box->reset();
+    for (int r = 0; r < BattleStatusManager::ROWS; ++r) {
+        for (int c = 0; c < BattleStatusManager::COLUMNS; ++c) {
+            ZafBox* box = state->getBox(r, c);
+            if (!box) continue;
+            const int type = box->getType();
+            const bool ends = r == slot && (type == ZafBox::TYPE_BOX || type == ZafBox::TYPE_TREASURE);
+            if (ends || type == ZafBox::TYPE_NEW_BALL) box->reset();
+        }
     }
 }
 

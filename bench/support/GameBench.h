@@ -71,8 +71,9 @@ class Battle : public GameWorld {
     void launchAt(const engine::Vec2& point);
     // Closes every dialog open on the battle view and lets their animations run out.
     void closeDialogs();
-    // Empties the cells of the row that the next turn end checks for the end of the battle.
-    void keepAlive();
+    // Keeps the battle going with the same number of balls: empties the cells of the row that
+    // the next turn end checks for the end of the battle, and takes every pickup off the board.
+    void keepTheSameSize();
     // Runs frames until the battle is idle (after the scroll of a turn end); false when it did
     // not come within `maxFrames`.
     bool runUntilIdle(int maxFrames = 20000);
