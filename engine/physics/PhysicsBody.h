@@ -120,7 +120,8 @@ class PhysicsBody : public Component {
 
     // Step bookkeeping, kept by the world.
     bool _syncValid = false;
-    uint64_t _syncedStamp = 0;  // the largest transform stamp of the node and its ancestors then
+    uint64_t _syncedStamp =
+        0;  // static bodies: the largest transform stamp of the node and its ancestors then
     Vec2 _syncedWorldPos;
     float _syncedWorldAngle = 0.0f;
     Vec2 _nodePosAtStep;

@@ -291,10 +291,12 @@ void PhysicsWorld::insertIntoSpace(PhysicsBody* body) {
 
 void PhysicsWorld::removeFromSpace(PhysicsBody* body) {
     cpSpace* space = _handles->space;
+    // Only the static index keeps stale entries: the moving one is rebuilt at every step.
+    const bool staticIndex = cpBodyGetType(body->_handles->body) == CP_BODY_TYPE_STATIC;
     std::vector<cpBB> left;
     for (auto& shape : body->_shapes) {
         for (cpShape* part : shape->_handles->shapes) {
-            left.push_back(cpShapeGetBB(part));
+            if (staticIndex) left.push_back(cpShapeGetBB(part));
             cpSpaceRemoveShape(space, part);
         }
     }
@@ -353,7 +355,7 @@ void PhysicsWorld::syncFromNode(PhysicsBody* body, FrameCache& frames) {
     if (!node) return;
     // A static body whose node has not moved in the world since it took its place keeps it,
     // without any transform worked out (a board's cells stand still through most steps).
-    const uint64_t stamp = frames.stampOf(node);
+    const uint64_t stamp = body->_dynamic ? 0 : frames.stampOf(node);
     if (!body->_dynamic && body->_syncValid && stamp == body->_syncedStamp) return;
     const Frame& frame = frames.of(node->getParent());
     Vec2 centre = frame.toWorld.apply(centreInParent(node));
