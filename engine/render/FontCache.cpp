@@ -61,7 +61,7 @@ FontCache::Font* FontCache::open(const std::string& fontFile, int pixelSize, boo
     }
     auto font = std::make_unique<Font>();
     std::string full =
-        _resolver ? _resolver(fontFile) : FileUtils::getInstance().fullPathForFilename(fontFile);
+        _resolver ? _resolver(fontFile) : FileUtils::getInstance().fullPathForResource(fontFile);
     std::optional<std::string> data;
     if (!full.empty()) data = FileUtils::readWholeFile(full, kMaxFontFileBytes);
     if (data && !data->empty()) {
