@@ -27,12 +27,14 @@ void PrintTo(const Corpus& c, std::ostream* os) {
 class DesktopCorpusReplay : public testing::TestWithParam<Corpus> {};
 
 TEST_P(DesktopCorpusReplay, EveryFileKeepsTheReadersPromises) {
-    const std::filesystem::path dir = std::filesystem::path(TIVOK_SOURCE_DIR) / "fuzz/corpus" / GetParam().name;
+    const std::filesystem::path dir =
+        std::filesystem::path(TIVOK_SOURCE_DIR) / "fuzz/corpus" / GetParam().name;
     ASSERT_TRUE(std::filesystem::is_directory(dir)) << dir;
     int files = 0;
     for (const auto& entry : std::filesystem::directory_iterator(dir)) {
         std::ifstream in(entry.path(), std::ios::binary);
-        const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                                         std::istreambuf_iterator<char>());
         EXPECT_TRUE(GetParam().target(bytes.data(), bytes.size())) << entry.path();
         ++files;
     }
@@ -42,6 +44,8 @@ TEST_P(DesktopCorpusReplay, EveryFileKeepsTheReadersPromises) {
 INSTANTIATE_TEST_SUITE_P(DesktopReaders, DesktopCorpusReplay,
                          testing::Values(Corpus{"host_config", desktopfuzz::hostConfig},
                                          Corpus{"script", desktopfuzz::script}),
-                         [](const testing::TestParamInfo<Corpus>& info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<Corpus>& info) {
+                             return std::string(info.param.name);
+                         });
 
 }  // namespace

@@ -30,10 +30,18 @@ TEST(ResourceNames, OnlyRelativeNamesWithoutAStepUpStayInTheTree) {
         const char* name;
         bool inside;
     } cases[] = {
-        {"battle/res/box.png", true},   {"box.png", true},          {"..box.png", true},
-        {"a/..b/c.png", true},          {"a/b../c.png", true},      {"", true},
-        {"../box.png", false},          {"battle/../../x", false},  {"battle/..", false},
-        {"battle/res/../box.png", false}, {"..", false},            {"/etc/passwd", false},
+        {"battle/res/box.png", true},
+        {"box.png", true},
+        {"..box.png", true},
+        {"a/..b/c.png", true},
+        {"a/b../c.png", true},
+        {"", true},
+        {"../box.png", false},
+        {"battle/../../x", false},
+        {"battle/..", false},
+        {"battle/res/../box.png", false},
+        {"..", false},
+        {"/etc/passwd", false},
         {"/work/res/box.png", false},
     };
     for (const Case& c : cases) EXPECT_EQ(FileUtils::isResourceName(c.name), c.inside) << c.name;
@@ -92,7 +100,8 @@ engine::Texture2D* atlasPage(ResourceConfinementTest& t, const std::string& name
         {"name": "probe", "bones": [{"name": "root"}],
          "slots": [{"name": "s", "bone": "root", "displays": [{"image": "dot"}]}]}]})");
     t.write("probe_tex.json", R"({"format": "tivok-atlas", "version": 1, "name": "probe",
-        "pages": [{"image": ")" + name + R"(", "regions": [{"name": "dot"}]}]})");
+        "pages": [{"image": ")" + name +
+                                  R"(", "regions": [{"name": "dot"}]}]})");
     auto* factory = engine::ArmatureFactory::getInstance();
     if (!factory->loadSkeletonData("probe_ske.json") || !factory->loadTextureAtlasData("probe_tex.json"))
         return nullptr;
@@ -103,9 +112,10 @@ engine::Texture2D* atlasPage(ResourceConfinementTest& t, const std::string& name
 }
 
 engine::Texture2D* particleTexture(ResourceConfinementTest& t, const std::string& name) {
-    t.write("fx/probe.plist", "<plist><dict><key>maxParticles</key><integer>4</integer>"
-                              "<key>textureFileName</key><string>" +
-                                  name + "</string></dict></plist>");
+    t.write("fx/probe.plist",
+            "<plist><dict><key>maxParticles</key><integer>4</integer>"
+            "<key>textureFileName</key><string>" +
+                name + "</string></dict></plist>");
     engine::ParticleSystem* system = engine::ParticleSystem::create("fx/probe.plist");
     return system->getTexture();
 }

@@ -37,12 +37,14 @@ class ResourceCorpusReplay : public testsupport::EngineFixture, public testing::
 };
 
 TEST_P(ResourceCorpusReplay, EveryFileKeepsTheLoadersPromises) {
-    const std::filesystem::path dir = std::filesystem::path(TIVOK_SOURCE_DIR) / "fuzz/corpus" / GetParam().name;
+    const std::filesystem::path dir =
+        std::filesystem::path(TIVOK_SOURCE_DIR) / "fuzz/corpus" / GetParam().name;
     ASSERT_TRUE(std::filesystem::is_directory(dir)) << dir;
     int files = 0;
     for (const auto& entry : std::filesystem::directory_iterator(dir)) {
         std::ifstream in(entry.path(), std::ios::binary);
-        const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                                         std::istreambuf_iterator<char>());
         EXPECT_TRUE(GetParam().target(bytes.data(), bytes.size())) << entry.path();
         ++files;
     }
@@ -53,6 +55,8 @@ INSTANTIATE_TEST_SUITE_P(ResourceLoaders, ResourceCorpusReplay,
                          testing::Values(Corpus{"layout", enginefuzz::layout},
                                          Corpus{"armature", enginefuzz::armature},
                                          Corpus{"particle", enginefuzz::particle}),
-                         [](const testing::TestParamInfo<Corpus>& info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<Corpus>& info) {
+                             return std::string(info.param.name);
+                         });
 
 }  // namespace
