@@ -28,6 +28,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Scene.h"
 #include "engine/particles/ParticleSystem.h"
+#include "engine/platform/Log.h"
 #include "engine/render/NullRenderer.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/TextureCache.h"
@@ -39,6 +40,11 @@ namespace enginefuzz {
 inline constexpr const char* PROBE_PICTURE = "probe.png";
 inline constexpr const char* PROBE_SLICES = "probe.slice.json";
 inline constexpr int FRAMES = 3;
+
+// The loaders log a line for every bad member; a fuzz run would spend most of its time writing them.
+inline void quietLogs() {
+    engine::setLogSink([](std::string_view, std::string_view) {});
+}
 
 inline std::string_view asText(const uint8_t* data, size_t size) {
     return std::string_view(reinterpret_cast<const char*>(data), size);
@@ -127,7 +133,8 @@ inline bool layout(const uint8_t* data, size_t size) {
     if (root != nullptr) {
         scene->addChild(root);
         kept = treeDepth(root) <= 2 * engine::ui::LayoutReader::MAX_DEPTH;
-        auto* timeline = engine::ui::ActionTimeline::create(engine::ui::LayoutReader::parseTimeline(layoutText, file));
+        auto* timeline =
+            engine::ui::ActionTimeline::create(engine::ui::LayoutReader::parseTimeline(layoutText, file));
         root->runAction(timeline);
         for (const std::string& name : timeline->getAnimationNames()) {
             timeline->play(name, false);
@@ -148,7 +155,8 @@ inline bool armature(const uint8_t* data, size_t size) {
     engine::Scene* scene = stage();
     engine::ArmatureFactory* factory = engine::ArmatureFactory::getInstance();
     factory->clear();
-    const engine::SkeletonData* skeleton = factory->loadSkeletonData(writeScratch("probe_ske.json", skeletonText));
+    const engine::SkeletonData* skeleton =
+        factory->loadSkeletonData(writeScratch("probe_ske.json", skeletonText));
     factory->loadTextureAtlasData(writeScratch("probe_tex.json", atlasText));
     bool kept = true;
     engine::Node* holder = engine::Node::create();
@@ -182,7 +190,8 @@ inline bool particle(const uint8_t* data, size_t size) {
     bool kept = true;
     for (int i = 0; i < 10 && kept; ++i) {
         runFrames(FRAMES);
-        kept = system->getParticleCount() <= static_cast<size_t>(std::max(0, system->getConfig().maxParticles));
+        kept =
+            system->getParticleCount() <= static_cast<size_t>(std::max(0, system->getConfig().maxParticles));
     }
     system->resetSystem();
     runFrames(1);
