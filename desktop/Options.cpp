@@ -26,6 +26,7 @@ std::string usageText() {
            "                          <frame> back | background | foreground | quit\n"
            "                          <frame> screenshot <png> | reward <placement> | purchase <code> "
            "<json>\n"
+           "                          <frame> adclick <placement> | restore\n"
            "  --screenshot PNG      save the last frame as a PNG\n"
            "  --autoplay TURNS      play TURNS volleys like a naive player, through input events only\n"
            "  --seed N              fixed random seed\n"

@@ -40,7 +40,9 @@ std::string parseLine(const std::string& line, ScriptCommand& cmd) {
         {"quit", Kind::Quit},
         {"screenshot", Kind::Screenshot},
         {"reward", Kind::Reward},
+        {"adclick", Kind::AdClick},
         {"purchase", Kind::Purchase},
+        {"restore", Kind::Restore},
     };
     std::istringstream in(line);
     std::string frameText, word;
@@ -63,6 +65,7 @@ std::string parseLine(const std::string& line, ScriptCommand& cmd) {
         }
         case Kind::Screenshot:
         case Kind::Reward:
+        case Kind::AdClick:
             cmd.text = restOfLine(in);
             if (cmd.text.empty()) return word + " needs an argument";
             return "";

@@ -4,7 +4,9 @@
 //   <frame> back | background | foreground | quit
 //   <frame> screenshot <png>
 //   <frame> reward <placement>           the rewarded ad of that placement pays out
+//   <frame> adclick <placement>          the ad of that placement is clicked
 //   <frame> purchase <code> <json>       a store result arrives (the JSON is the rest of the line)
+//   <frame> restore                      the host asks the game to reload its saved battle
 // Blank lines and lines starting with '#' are ignored.
 
 #include <string>
@@ -15,7 +17,21 @@
 namespace desktop {
 
 struct ScriptCommand {
-    enum class Kind { Down, Move, Up, Tap, Back, Background, Foreground, Quit, Screenshot, Reward, Purchase };
+    enum class Kind {
+        Down,
+        Move,
+        Up,
+        Tap,
+        Back,
+        Background,
+        Foreground,
+        Quit,
+        Screenshot,
+        Reward,
+        AdClick,
+        Purchase,
+        Restore
+    };
     int frame = 0;
     Kind kind = Kind::Tap;
     engine::Vec2 point;

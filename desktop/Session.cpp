@@ -17,6 +17,7 @@
 #include "engine/platform/Clock.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/platform/Log.h"
 #include "engine/platform/Random.h"
 #include "engine/platform/UserDefault.h"
 #include "game/bridge/NativeEntryPoints.h"
@@ -38,6 +39,20 @@ void callWithPlacement(void (*entry)(JNIEnv*, jclass, jstring), const std::strin
     jstring s = engine::JniHelper::newStringUTF(placement);
     entry(engine::JniHelper::getEnv(), nullptr, s);
     engine::JniHelper::deleteLocalRef(s);
+}
+
+// The host activity's restore request; the game's answer is logged, as a host would read it.
+void requestRestore() {
+    const bool restored = Java_com_zaf_ball_AppActivity_nativeRestoreBattleStatus(engine::JniHelper::getEnv(),
+                                                                                  nullptr) == JNI_TRUE;
+    engine::log("desktop", restored ? "restore: the saved battle was reloaded"
+                                    : "restore: the saved battle could not be reloaded");
+}
+
+std::string pointText(const engine::Vec2& p) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%g %g", static_cast<double>(p.x), static_cast<double>(p.y));
+    return text;
 }
 
 bool setUpPlatform(const Options& o) {
@@ -116,7 +131,16 @@ int runHeadless(const Options& o, Display& display) {
 
 }  // namespace
 
+// A phone delivers no touch and no back key to an app in the background (no finger is down
+// there: the one on the screen was cancelled when the app left).
+bool InputFeeder::droppedInBackground(const std::string& input) const {
+    if (!_background) return false;
+    engine::log("desktop", "in the background: dropped " + input);
+    return true;
+}
+
 void InputFeeder::touchDown(const engine::Vec2& p) {
+    if (droppedInBackground("a touch down at " + pointText(p))) return;
     if (_down) touchUp(g_touch.getLocation());
     g_touch = engine::Touch(0, p);
     _down = true;
@@ -137,12 +161,18 @@ void InputFeeder::touchUp(const engine::Vec2& p) {
 }
 
 void InputFeeder::backKey() {
+    if (droppedInBackground("a back key")) return;
     dispatcher()->dispatchKey(engine::EventKeyboard::KeyCode::KEY_BACK, true);
     dispatcher()->dispatchKey(engine::EventKeyboard::KeyCode::KEY_BACK, false);
 }
 
 void InputFeeder::enterBackground() {
     if (_background) return;
+    // As on a phone, a finger still on the screen is cancelled when the app leaves.
+    if (_down) {
+        _down = false;
+        dispatcher()->dispatchTouch(engine::EventTouch::Code::Cancelled, &g_touch);
+    }
     _background = true;
     if (auto* app = engine::Application::getInstance()) app->applicationDidEnterBackground();
     engine::UserDefault::flushIfExists();
@@ -193,6 +223,12 @@ void InputFeeder::apply(const ScriptCommand& c) {
             callWithPlacement(Java_com_zaf_ball_ad_AdPlayer_nativeOnAdShowed, c.text);
             callWithPlacement(Java_com_zaf_ball_ad_AdPlayer_nativeOnRewardAdReward, c.text);
             callWithPlacement(Java_com_zaf_ball_ad_AdPlayer_nativeOnAdClosed, c.text);
+            break;
+        case Kind::AdClick:
+            callWithPlacement(Java_com_zaf_ball_ad_AdPlayer_nativeOnAdClicked, c.text);
+            break;
+        case Kind::Restore:
+            requestRestore();
             break;
         case Kind::Purchase: {
             jstring message = engine::JniHelper::newStringUTF("");

@@ -29,6 +29,9 @@ class InputFeeder {
     void enterForeground();
 
   private:
+    // True (with one log line naming it) when the input comes while in the background.
+    bool droppedInBackground(const std::string& input) const;
+
     bool _down = false;
     bool _quit = false;
     bool _background = false;

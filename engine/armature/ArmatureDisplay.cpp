@@ -88,6 +88,7 @@ void ArmatureDisplay::onEnter() {
 
 void ArmatureDisplay::cleanup() {
     Node::cleanup();
+    _completionCancelled = true;
     ensureTicking();
 }
 
@@ -96,6 +97,7 @@ void ArmatureDisplay::ensureTicking() {
 }
 
 void ArmatureDisplay::animationStarted() {
+    _completionCancelled = false;
     applyPose();
     ensureTicking();
 }
@@ -104,7 +106,7 @@ void ArmatureDisplay::update(float dt) {
     RefPtr<ArmatureDisplay> keepAlive(this);  // a completion listener may remove us
     bool completed = _animation.advance(dt);
     applyPose();
-    if (completed) dispatchComplete(_animation.getLastAnimationName());
+    if (completed && !_completionCancelled) dispatchComplete(_animation.getLastAnimationName());
 }
 
 void ArmatureDisplay::dispatchComplete(const std::string& animationName) {

@@ -48,8 +48,10 @@ class ArmatureDisplay : public Node {
     int getSlotDisplayIndex(const std::string& slotName) const;
 
     void onEnter() override;
-    // Stops the node's actions and timers like any node, but not its animation clock: an
-    // animation played after a clean-up still runs.
+    // Stops the node's actions and timers like any node, and cancels the completion of the
+    // animation that runs: it plays on to its end, but no listener hears of it (so nothing a
+    // listener would start then happens). The listeners stay: an animation played after the
+    // clean-up runs and completes as usual.
     void cleanup() override;
     void update(float dt) override;
     void draw(Renderer* renderer, const AffineTransform& nodeToWorld) override;
@@ -75,6 +77,7 @@ class ArmatureDisplay : public Node {
     std::vector<int> _slotDisplay;
     std::vector<std::pair<int, CompleteListener>> _listeners;
     int _nextListenerId = 1;
+    bool _completionCancelled = false;  // by a clean-up, until the next play
 };
 
 }  // namespace engine

@@ -323,7 +323,7 @@ bool FileUtils::writeFileAtomically(const std::string& path, std::string_view da
         bool worthKeeping = true;
         if (keepAsBackupCheck) {
             std::optional<std::string> current = readWholeFile(target, DEFAULT_MAX_FILE_BYTES);
-            worthKeeping = current.has_value() && keepAsBackupCheck(*current);
+            worthKeeping = current.has_value() && keepAsBackupCheck(*current).usable;
         }
         if (worthKeeping && !keepAsBackup(target, backupPathFor(target))) {
             log(kTag, "cannot keep the backup of " + target + ": " + errorText());
@@ -349,9 +349,13 @@ FileUtils::ReadResult FileUtils::readFileWithBackup(const std::string& path, con
     for (const auto& [candidate, origin] : candidates) {
         std::optional<std::string> text = readWholeFile(candidate, maxBytes);
         if (!text) continue;
-        if (isValid && !isValid(*text)) {
-            log(kTag, "ignoring unusable file " + candidate);
-            continue;
+        if (isValid) {
+            const Verdict verdict = isValid(*text);
+            if (!verdict.usable) {
+                log(kTag, "ignoring unusable file " + candidate +
+                              (verdict.reason.empty() ? "" : ": " + verdict.reason));
+                continue;
+            }
         }
         return {std::move(*text), origin};
     }

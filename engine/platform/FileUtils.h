@@ -23,6 +23,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -31,8 +32,19 @@ class FileUtils {
   public:
     static constexpr size_t DEFAULT_MAX_FILE_BYTES = 32u * 1024u * 1024u;
 
-    // Answers whether a file's text is usable (a save's own format check).
-    using Validator = std::function<bool(std::string_view text)>;
+    // A file text's verdict from its own format check (a save's): usable, or not and why. The
+    // reason goes into the log line that names the file; a plain bool converts, without one.
+    struct Verdict {
+        Verdict(bool isUsable) : usable(isUsable) {}  // implicit: a plain check answers a bool
+        static Verdict unusable(std::string why) {
+            Verdict verdict(false);
+            verdict.reason = std::move(why);
+            return verdict;
+        }
+        bool usable;
+        std::string reason;
+    };
+    using Validator = std::function<Verdict(std::string_view text)>;
 
     enum class Origin { None, Main, Backup };
     struct ReadResult {
@@ -80,7 +92,8 @@ class FileUtils {
     static bool writeFileAtomically(const std::string& path, std::string_view data,
                                     const Validator& keepAsBackup = nullptr);
     // The file's text when it can be read within the cap and passes `isValid` (if given), else
-    // that of "<path>.bak" on the same terms, else nothing. Both files are left as they are.
+    // that of "<path>.bak" on the same terms, else nothing. Both files are left as they are; each
+    // one that fails the check is logged once, with the check's reason.
     static ReadResult readFileWithBackup(const std::string& path, const Validator& isValid = nullptr,
                                          size_t maxBytes = DEFAULT_MAX_FILE_BYTES);
     static std::string backupPathFor(const std::string& path);

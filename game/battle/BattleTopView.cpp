@@ -40,6 +40,10 @@ BattleStatusManager* state() {
     return BattleStatusManager::getInstance();
 }
 
+bool isOverlayUp(const engine::ui::Layout* overlay) {
+    return overlay && overlay->isVisible();
+}
+
 void playOrIgnore(engine::ArmatureDisplay* armature, const char* animation, int playTimes) {
     if (armature) armature->getAnimation()->play(animation, playTimes);
 }
@@ -167,15 +171,17 @@ bool BattleTopView::reachedMaster() const {
 void BattleTopView::updateGiftView() {
     // A gift or wheel whose row lost the tie to another milestone was never offered, and its
     // index only moves when it is taken: count towards the one after it instead of below zero.
+    // One whose overlay is still up was offered and waits for its tap (the rows after a board
+    // clear come in by themselves): it stays the next one, and the tap grants it.
     const int row = state()->getRowIndex();
     GiftConfig* gift = state()->getNextGiftConfig();
-    if (gift && gift->getLevel() < row) {
+    if (gift && gift->getLevel() < row && !isOverlayUp(giftAnimLayout)) {
         state()->updateFixedGiftIndex();
         gift = state()->getNextGiftConfig();
     }
     const int g = gift ? gift->getLevel() : -1;
     int lottery = state()->getNextLotteryLevel();
-    if (lottery > 0 && lottery < row) {
+    if (lottery > 0 && lottery < row && !isOverlayUp(lotteryAnimLayout)) {
         state()->updateLotteryLevelIndex();
         lottery = state()->getNextLotteryLevel();
     }
@@ -217,6 +223,8 @@ void BattleTopView::updateLotteryTips(int level) {
         showLotteryAnim();
         return;
     }
+    // Passed while its overlay waits for the tap: as for a gift, no tip counting below zero.
+    if (row > level) return;
     textLotteryTips->setString(
         LanguageManager::getInstance()->getText("%d more to get", rowsUntil(level, row)));
     panelLottery->setVisible(true);
@@ -354,8 +362,7 @@ void BattleTopView::showBattleLotteryDialog() {
 }
 
 bool BattleTopView::isAnimLayoutShowed() const {
-    return (giftAnimLayout && giftAnimLayout->isVisible()) ||
-           (lotteryAnimLayout && lotteryAnimLayout->isVisible());
+    return isOverlayUp(giftAnimLayout) || isOverlayUp(lotteryAnimLayout);
 }
 
 void BattleTopView::reset() {

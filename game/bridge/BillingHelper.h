@@ -7,11 +7,9 @@
 class BillingHelper {
   public:
     static constexpr const char* CLASS_NAME = "com/zaf/ball/billing/BillingHelper";
-    // The store's public key is deployment data, not code: it is read from the host's remote
-    // configuration under this key when the billing is set up.
-    static constexpr const char* KEY_STORE_PUBLIC_KEY = "store_public_key";
 
-    // Hands the host the store public key.
+    // Hands the host the store public key built into the game (set when the build is
+    // configured); nothing is asked of the host first.
     void setup() const;
     void purchase(const std::string& productId) const;
 };

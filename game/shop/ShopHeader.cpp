@@ -177,6 +177,8 @@ void ShopHeader::wrapGoldShine() {
     stencil->ignoreContentAdaptWithSize(false);
     stencil->setContentSize(pictureSize);
     goldShineClip->setStencil(stencil);
+    // The picture is drawn in the clip as well, under the shine, where its own mask lets it show.
+    goldShineClip->addChild(stencil);
     goldShineClip->setAlphaThreshold(SHINE_ALPHA_THRESHOLD);
     goldShineClip->setInverted(true);
 

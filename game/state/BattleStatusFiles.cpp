@@ -1,5 +1,8 @@
 // The saved battle ("game.json") and the owned skins ("ball_status.json").
 
+#include <string>
+#include <utility>
+
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/UserDefault.h"
 #include "game/battle/ZafBox.h"
@@ -11,8 +14,12 @@
 
 namespace {
 
-bool isSavedBattle(std::string_view text) {
-    return SavedBattle::decode(text).has_value();
+// A rejected "game.json" comes with the member and the reason, which the file layer logs once
+// with the file's name.
+engine::FileUtils::Verdict checkSavedBattle(std::string_view text) {
+    std::string whyNot;
+    if (SavedBattle::decode(text, &whyNot)) return true;
+    return engine::FileUtils::Verdict::unusable(std::move(whyNot));
 }
 bool isOwnedBallList(std::string_view text) {
     return decodeIdList(text).has_value();
@@ -36,12 +43,13 @@ void BattleStatusManager::saveBattleStatus() {
             battle.boxRowArray[s][c] = {boxes[s][c]->getType(), boxes[s][c]->getScore()};
     }
     // A failed write leaves the last good file (and its backup) in place; the next save tries again.
-    engine::FileUtils::writeFileAtomically(gameDataPath, battle.encode(), isSavedBattle);
+    engine::FileUtils::writeFileAtomically(gameDataPath, battle.encode(), checkSavedBattle);
 }
 
 bool BattleStatusManager::restoreBattleStatus() {
     gainedNewBalls = 0;
-    auto read = engine::FileUtils::readFileWithBackup(gameDataPath, isSavedBattle, jsontext::MAX_TEXT_BYTES);
+    auto read =
+        engine::FileUtils::readFileWithBackup(gameDataPath, checkSavedBattle, jsontext::MAX_TEXT_BYTES);
     return parseBattleStatus(read.text);
 }
 

@@ -1,5 +1,6 @@
 #include "game/state/BattleStatusManager.h"
 
+#include <array>
 #include <climits>
 
 #include "engine/armature/ArmatureFactory.h"
@@ -163,10 +164,14 @@ void BattleStatusManager::setRandomDraw(IntDraw draw) {
 
 void BattleStatusManager::readRemoteBoardTables() {
     auto longValue = [](const char* key) { return static_cast<int32_t>(RemoteConfigHelper::getLong(key)); };
-    rules.setEmptyLadder(
-        longValue("EMPTY_DENOMINATOR"),
-        {longValue("EMPTY_MOLECULE_2"), longValue("EMPTY_MOLECULE_3"), longValue("EMPTY_MOLECULE_4"),
-         longValue("EMPTY_MOLECULE_5"), longValue("EMPTY_MOLECULE_6")});
+    // One read per statement: the host sees the keys in this order (the arguments of one call
+    // would be read in an order the language leaves open).
+    const int denominator = longValue("EMPTY_DENOMINATOR");
+    const char* const moleculeKeys[] = {"EMPTY_MOLECULE_2", "EMPTY_MOLECULE_3", "EMPTY_MOLECULE_4",
+                                        "EMPTY_MOLECULE_5", "EMPTY_MOLECULE_6"};
+    std::array<int, 5> molecules{};
+    for (size_t i = 0; i < molecules.size(); ++i) molecules[i] = longValue(moleculeKeys[i]);
+    rules.setEmptyLadder(denominator, molecules);
     const RemoteString remote = [](const char* key) { return RemoteConfigHelper::getString(key); };
     rules.loadDoubleScoreSetting(remote);
     rules.loadNewBieProtectionConfig(remote);

@@ -2,7 +2,8 @@
 // The two save formats of the player state as plain data: "game.json" (the running battle with
 // its 8 x 7 board, ring slot by ring slot) and "ball_status.json" (the owned skin ids). Both are
 // compact JSON with their members in a fixed order. Decoding checks the whole text first: a board
-// of other than 8 rows of 7 cells, or a member of the wrong JSON type, rejects the file.
+// of other than 8 rows of 7 cells, or a member of the wrong JSON type, rejects the file ("isDeath"
+// alone reads any value but the literal true as alive).
 
 #include <array>
 #include <optional>
@@ -34,14 +35,14 @@ struct SavedBattle {
     int totalBalls = 0;
     std::array<std::array<SavedCell, COLUMNS>, ROWS> boxRowArray{};
 
-    // Nothing when the text is not a complete, well-typed saved battle.
-    static std::optional<SavedBattle> decode(std::string_view text);
+    // Nothing when the text is not a complete, well-typed saved battle; `whyNot` (when given)
+    // then names the first member found wrong and how, e.g. "\"rowIndex\": missing".
+    static std::optional<SavedBattle> decode(std::string_view text, std::string* whyNot = nullptr);
     // Compact JSON, members in the saved order; optional members absent here are written as 0/false.
     std::string encode() const;
 };
 
 // "ball_status.json" (and other lists of ids): a JSON array of strings. Nothing when the text is
-// not an array;
-// elements that are not strings are skipped.
+// not an array; elements that are not strings are skipped.
 std::optional<std::vector<std::string>> decodeIdList(std::string_view text);
 std::string encodeIdList(const std::vector<std::string>& ids);

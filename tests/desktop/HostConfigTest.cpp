@@ -146,11 +146,8 @@ TEST(HostConfig, ShippedConfigurationAnswersEveryRemoteKey) {
     for (const auto& prize : prizes.GetArray()) weights += std::stoi(prize["probability"].GetString());
     EXPECT_EQ(weights, 100);
 
-    // The store public key: the one-line Base64 text of an RSA key.
-    std::string key = remote.getString("store_public_key");
-    EXPECT_EQ(key.size(), 392u);
-    EXPECT_EQ(key.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/="),
-              std::string::npos);
+    // The store public key is built into the game, not a remote value.
+    EXPECT_EQ(remote.getString("store_public_key"), "");
 }
 
 }  // namespace

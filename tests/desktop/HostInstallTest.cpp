@@ -43,9 +43,14 @@ TEST_F(DesktopHostTest, AnswersRemoteValuesThroughTheBridge) {
     EXPECT_EQ(RemoteConfigHelper::getString("no_such_key"), "");
 }
 
-TEST_F(DesktopHostTest, SetupReceivesTheConfiguredPublicKey) {
+TEST_F(DesktopHostTest, SetupHandsTheBuiltInKeyWhateverTheRemoteValues) {
     BillingHelper().setup();
-    EXPECT_EQ(host->store().publicKey(), "KEY");
+    EXPECT_EQ(host->store().publicKey(), TIVOK_STORE_PUBLIC_KEY) << "not the remote \"KEY\"";
+    auto lines = testsupport::linesOf(dir.file("host.jsonl"));
+    ASSERT_EQ(lines.size(), 1u) << "nothing asked of the host first";
+    EXPECT_EQ(lines[0],
+              std::string(R"({"class":"com/zaf/ball/billing/BillingHelper","method":"setup","args":[")") +
+                  TIVOK_STORE_PUBLIC_KEY + "\"]}");
 }
 
 TEST_F(DesktopHostTest, StorePageAnswersAsConfigured) {

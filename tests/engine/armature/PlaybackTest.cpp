@@ -191,14 +191,20 @@ TEST_F(PlaybackTest, ABuiltArmatureWaitsForItsEntryAndShowsItsFirstFrameAtOnce) 
     EXPECT_EQ(done, 1);
 }
 
-TEST_F(PlaybackTest, CleanUpStopsTheArmaturesActionsButNotItsAnimationClock) {
+TEST_F(PlaybackTest, CleanUpCancelsThePendingCompletionAndActionsButALaterPlayRuns) {
     int pending = 0;
+    dot->getAnimation()->play("move", 1);
+    runFrames(15);
     dot->runAction(engine::Sequence::create(
         {engine::DelayTime::create(0.5), engine::CallFunc::create([&] { ++pending; })}));
     dot->cleanup();
+    runFrames(120);
+    EXPECT_EQ(pending, 0) << "the scheduled start never runs";
+    EXPECT_TRUE(completions.empty()) << "the running play's completion is cancelled";
+    EXPECT_NEAR(dot->getBonePose("dot").x, 110.0f, 1e-3) << "it still plays to its last frame";
+
     dot->getAnimation()->play("short", 1);
     runFrames(60);
-    EXPECT_EQ(pending, 0);
     EXPECT_EQ(completions, std::vector<std::string>{"short"});
 }
 

@@ -232,3 +232,22 @@ TEST_F(FileUtilsTest, BackedUpReadFallsBackOnMissingInvalidOrOversizedFiles) {
     writeText(path, "bad");
     EXPECT_EQ(FileUtils::readFileWithBackup(path).text, "bad");
 }
+
+TEST_F(FileUtilsTest, EachRejectedFileIsLoggedOnceWithTheCheckReason) {
+    const std::string path = dir.file("save.json");
+    writeText(path, "bad");
+    writeText(path + ".bak", "ok backup");
+    auto check = [](std::string_view text) -> FileUtils::Verdict {
+        if (text.rfind("ok", 0) == 0) return true;
+        return FileUtils::Verdict::unusable("\"ok\": missing");
+    };
+    engine::LogCapture logs;
+    EXPECT_EQ(FileUtils::readFileWithBackup(path, check).text, "ok backup");
+    ASSERT_EQ(logs.count(), 1u);
+    EXPECT_EQ(logs.lines()[0].message, "ignoring unusable file " + path + ": \"ok\": missing");
+    // A writer's check decides only whether the current file is kept as the backup: no line.
+    logs.clear();
+    EXPECT_TRUE(FileUtils::writeFileAtomically(path, "ok new", check));
+    EXPECT_EQ(logs.count(), 0u);
+    EXPECT_EQ(readText(path + ".bak"), "ok backup") << "the rejected file did not replace it";
+}

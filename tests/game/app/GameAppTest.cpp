@@ -103,8 +103,14 @@ TEST_F(GameAppTest, KeepsTheViewTheHostAlreadyMade) {
 }
 
 TEST_F(GameAppTest, ManagersStartInTheirOrder) {
+    host.strings["store_public_key"] = "MIIB-remote-key";
     GameApp app;
     app.applicationDidFinishLaunching();
+    // The billing set-up is the launch's first host call, with the key built into the game.
+    ASSERT_FALSE(host.calls.empty());
+    EXPECT_EQ(host.calls[0].method, "setup");
+    ASSERT_EQ(host.calls[0].args.size(), 1u);
+    EXPECT_EQ(host.calls[0].args[0].asString(), TIVOK_STORE_PUBLIC_KEY);
     long billing = callIndex("setup", "");
     long ads = callIndex("getLong", "reward_ad_gap_time");
     long playerState = callIndex("getLong", "EMPTY_DENOMINATOR");

@@ -72,7 +72,7 @@ TEST_F(Aim, ADragOutOfTheBandEndsTheAimAndLaunchesNothing) {
     touch(Code::Ended, engine::Vec2(375, 600));
     EXPECT_EQ(view->getStatus(), BattleView::STATUS_START);
     EXPECT_FLOAT_EQ(view->getLaunchVelocity().x, 0.0f);
-    EXPECT_FLOAT_EQ(view->getLaunchVelocity().y, BattleView::LAUNCH_SPEED);
+    EXPECT_FLOAT_EQ(view->getLaunchVelocity().y, 550.0f);
 }
 
 TEST_F(Aim, TheLineStopsAtTheFirstWallOrContinuesOnceMirrored) {
@@ -149,7 +149,7 @@ TEST_F(Aim, TheReflectionPropSimulatesTheShotWithoutDamage) {
 
     touch(Code::Began, engine::Vec2(375, 800));
     ASSERT_TRUE(view->isLineSimulation());
-    EXPECT_EQ(view->getSpeedLevel(), BattleView::SIMULATION_SPEED_LEVEL);
+    EXPECT_EQ(view->getSpeedLevel(), 6) << "six steps a frame while simulating";
     bool marked = false;
     for (int i = 0; i < 20; ++i) {
         runFrames(1);
@@ -170,7 +170,7 @@ TEST_F(Aim, TheReflectionPropSimulatesTheShotWithoutDamage) {
     EXPECT_EQ(view->getStatus(), BattleView::STATUS_START);
     EXPECT_FALSE(view->isReflectionPropArmed()) << "the launch disarms it";
     EXPECT_EQ(view->getSpeedLevel(), 1);
-    EXPECT_NEAR(view->getLaunchVelocity().y, BattleView::LAUNCH_SPEED, 0.01f);
+    EXPECT_NEAR(view->getLaunchVelocity().y, 550.0f, 0.01f);
     EXPECT_TRUE(visibleDots().empty());
 }
 

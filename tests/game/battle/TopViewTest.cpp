@@ -115,32 +115,47 @@ TEST_F(TopView, ReachingALotteryLevelOffersTheWheel) {
     EXPECT_EQ(view->getStatus(), BattleView::STATUS_END);
 }
 
-// A gift and a wheel on the row of a triumph: the triumph wins the tie, and the two passed
-// milestones must give way to the next ones instead of counting below zero.
-class TiedMilestones : public BattleFixture {
+// Milestones with the gift and wheel tables of the test's choosing.
+class MilestoneTables : public BattleFixture {
   protected:
+    void useTables(const char* gifts, const char* lotteries) {
+        host.strings["level_gift_config"] = gifts;
+        host.strings["lottery_level_config"] = lotteries;
+    }
     void SetUp() override {
-        host.strings["level_gift_config"] =
-            R"([{"id":"1","level":"60","gifttype":"0","giftnumber":"0","gold":"30","ad":"0","multiple":"3"},)"
-            R"({"id":"2","level":"90","gifttype":"0","giftnumber":"0","gold":"50","ad":"0","multiple":"3"}])";
-        host.strings["lottery_level_config"] = "[60,70]";
         BattleFixture::SetUp();
         top = view->getTopView();
         ASSERT_NE(top, nullptr);
     }
+    void battleAt(int row, std::vector<Cell> cells, int balls) {
+        layBoard(row, cells, balls);
+        state()->updateFixedGiftIndex();
+        state()->updateLotteryLevelIndex();
+        top->updateGiftView();
+    }
     BattleTopView* top = nullptr;
 };
 
-TEST_F(TiedMilestones, PassedGiftAndWheelGiveWayToTheNextOnes) {
+// A gift and a wheel on the row of a triumph: the triumph wins the tie, and the two milestones
+// it took must give way to the next ones instead of counting below zero.
+class TiedMilestones : public MilestoneTables {
+  protected:
+    void SetUp() override {
+        useTables(
+            R"([{"id":"1","level":"60","gifttype":"0","giftnumber":"0","gold":"30","ad":"0","multiple":"3"},)"
+            R"({"id":"2","level":"90","gifttype":"0","giftnumber":"0","gold":"50","ad":"0","multiple":"3"}])",
+            "[60,70]");
+        MilestoneTables::SetUp();
+    }
+};
+
+TEST_F(TiedMilestones, MilestonesATriumphTookGiveWayToTheNextOnes) {
     ASSERT_EQ(state()->getNextStartLevelConfig()->getLevel(), 60);
-    layBoard(59, {kFarBox}, 1);
-    state()->updateFixedGiftIndex();
-    state()->updateLotteryLevelIndex();
-    top->updateGiftView();
+    battleAt(59, {kFarBox}, 1);
     launchAt(STRAIGHT_UP);
     ASSERT_TRUE(runUntilIdle());
     ASSERT_EQ(state()->getRowIndex(), 60);
-    EXPECT_FALSE(top->getLotteryAnimLayout()->isVisible()) << "the triumph won the tie";
+    EXPECT_FALSE(top->isAnimLayoutShowed()) << "the triumph won the tie";
     closeDialogs();
     runFrames(30);
 
@@ -152,6 +167,80 @@ TEST_F(TiedMilestones, PassedGiftAndWheelGiveWayToTheNextOnes) {
     EXPECT_EQ(state()->getNextLotteryLevel(), 70);
     EXPECT_TRUE(top->getPanelLottery()->isVisible());
     EXPECT_EQ(top->getTextLotteryTips()->getString(), "9 more to get");
+}
+
+// The rows a board clear above row 30 brings come in by themselves: a gift or wheel reached
+// among them keeps its overlay up while the next rows arrive, and stays the next milestone
+// until its overlay is tapped, so the tap grants that one and not a later one.
+class MilestoneAmongTheExtraRows : public MilestoneTables {
+  protected:
+    // The last box stands three rows up: the volley clears the board at row 33, and rows 34,
+    // 35 and 36 come in.
+    void clearTheBoardAt33() {
+        battleAt(33, {{30, 3, ZafBox::TYPE_BOX, 1}}, 3);
+        launchAt(STRAIGHT_UP);
+        ASSERT_TRUE(runUntilStatus(BattleView::STATUS_AWESOME, 300));
+        for (int i = 0; i < 900 && (view->getStatus() != BattleView::STATUS_END || view->isAwesomeThisTurn());
+             ++i)
+            runFrames(1);
+        ASSERT_EQ(state()->getRowIndex(), 36);
+    }
+    void tapTheOverlay() {
+        touch(Code::Began, engine::Vec2(375, 700));
+        touch(Code::Ended, engine::Vec2(375, 700));
+    }
+};
+
+class GiftAmongTheExtraRows : public MilestoneAmongTheExtraRows {
+  protected:
+    void SetUp() override {
+        useTables(
+            R"([{"id":"1","level":"35","gifttype":"0","giftnumber":"0","gold":"30","ad":"0","multiple":"3"},)"
+            R"({"id":"2","level":"50","gifttype":"0","giftnumber":"0","gold":"77","ad":"0","multiple":"3"}])",
+            "[80,90]");
+        MilestoneTables::SetUp();
+    }
+};
+
+TEST_F(GiftAmongTheExtraRows, TheTapGrantsTheGiftReachedAndTheNextOneStaysAhead) {
+    ASSERT_NO_FATAL_FAILURE(clearTheBoardAt33());
+    EXPECT_TRUE(top->getGiftAnimLayout()->isVisible()) << "the row-35 gift waits for its tap";
+    ASSERT_NE(state()->getNextGiftConfig(), nullptr);
+    EXPECT_EQ(state()->getNextGiftConfig()->getLevel(), 35);
+    EXPECT_FALSE(top->getPanelGift()->isVisible()) << "the row counter is above its level: no tip";
+
+    const int gold = state()->getGold();
+    tapTheOverlay();
+    ASSERT_TRUE(view->isDialogShown()) << "the gift card";
+    closeDialogs();
+    runFrames(30);
+    EXPECT_FALSE(top->isAnimLayoutShowed());
+    EXPECT_EQ(state()->getGold(), gold + 30);
+    ASSERT_NE(state()->getNextGiftConfig(), nullptr);
+    EXPECT_EQ(state()->getNextGiftConfig()->getLevel(), 50) << "the row-50 gift is still to come";
+    EXPECT_TRUE(top->getPanelGift()->isVisible());
+    EXPECT_EQ(top->getTextGiftTips()->getString(), "14 more to get");
+}
+
+class WheelAmongTheExtraRows : public MilestoneAmongTheExtraRows {
+  protected:
+    void SetUp() override {
+        useTables(
+            R"([{"id":"1","level":"90","gifttype":"0","giftnumber":"0","gold":"30","ad":"0","multiple":"3"}])",
+            "[35,80]");
+        MilestoneTables::SetUp();
+    }
+};
+
+TEST_F(WheelAmongTheExtraRows, TheWheelStaysNextUntilItsOverlayIsTapped) {
+    ASSERT_NO_FATAL_FAILURE(clearTheBoardAt33());
+    EXPECT_TRUE(top->getLotteryAnimLayout()->isVisible());
+    EXPECT_EQ(state()->getNextLotteryLevel(), 35);
+    EXPECT_FALSE(top->getPanelLottery()->isVisible()) << "no tip counting below zero";
+    tapTheOverlay();
+    EXPECT_FALSE(top->getLotteryAnimLayout()->isVisible());
+    EXPECT_EQ(state()->getNextLotteryLevel(), 80);
+    EXPECT_TRUE(view->isDialogShown()) << "the battle's wheel";
 }
 
 TEST_F(TopView, TheMasterLevelRaisesTheStartLevelOnce) {

@@ -154,7 +154,7 @@ TEST_F(Volley, FollowersReplayTheLeadersHitsAndTakeOverWhenTheBoxHasBroken) {
         if (c.handOvers) {
             // The velocity the leader had as it met the box: straight up at launch speed.
             EXPECT_NEAR(handOverVelocity.x, 0.0f, 1e-3f);
-            EXPECT_NEAR(handOverVelocity.y, BattleView::LAUNCH_SPEED, 1e-2f);
+            EXPECT_NEAR(handOverVelocity.y, 550.0f, 1e-2f);
         }
         ASSERT_TRUE(runUntilIdle());
         EXPECT_TRUE(view->getFlyingBalls().empty());

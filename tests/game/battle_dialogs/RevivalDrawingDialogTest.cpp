@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <climits>
 
 #include "DialogFixture.h"
@@ -81,7 +82,10 @@ TEST_F(RevivalDrawingDialogTest, FirstDrawPaysGoldAndHidesASkinInTheBox) {
     EXPECT_EQ(dialog->getBoxGoldText(k)->getString(), "Ball");
     EXPECT_EQ(dialog->getBox(k)->getScale(), 1.0f);
     EXPECT_EQ(dialog->getLastResultIndex(), k);
-    EXPECT_EQ(dialog->getProbabilityList(), RevivalDrawingDialog::againTable[static_cast<size_t>(k)]);
+    // The second draw's weights, in percent, by the first result.
+    const std::array<std::array<int, 4>, 4> again{
+        {{5, 90, 3, 2}, {85, 5, 5, 5}, {5, 90, 3, 2}, {5, 90, 3, 2}}};
+    EXPECT_EQ(dialog->getProbabilityList(), again[static_cast<size_t>(k)]);
     EXPECT_TRUE(dialog->getSpinAgainBtn()->isVisible());
     EXPECT_EQ(dialog->getSpinAgainBtn()->getOpacity(), 255);
     EXPECT_TRUE(dialog->getQuitBtn()->isVisible());

@@ -124,6 +124,55 @@ TEST_F(TreasureDialogTest, WithoutALoadedAdOnlyClosingIsLeft) {
     EXPECT_EQ(state()->getGold(), 10);
 }
 
+// Open tapped while the chest still plays its intro: the intro's end no longer brings the
+// titles or the close button back.
+TEST_F(TreasureDialogTest, OpenDuringTheIntroKeepsTheTitlesAway) {
+    struct Case {
+        const char* name;
+        bool adLoaded;
+        bool closeShown;  // after the intro would have ended
+        bool openShown;
+    } cases[] = {
+        {"ad pending: the buttons stay as they were", true, false, true},
+        {"no ad: Button_close alone", false, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        host.loadedRewardAds.clear();
+        if (c.adLoaded) host.loadedRewardAds.insert(AdPlayerManager::ID_REWORD_AD_OPEN_TREASURE);
+        open();
+        engine::ArmatureDisplay* chest = dialog->getChestArmature();
+        ASSERT_NE(chest, nullptr);
+        ASSERT_EQ(chest->getAnimation()->getLastAnimationName(), TreasureDialog::ANIM_INTRO);
+        ASSERT_TRUE(chest->getAnimation()->isPlaying()) << "still in the intro";
+        tapNode(widget("Button_open"));
+        untilIdle();
+        for (const char* title : {"Text_title", "Text_slogen", "Text_title_open"}) {
+            EXPECT_FALSE(shown(title)) << title;
+        }
+        EXPECT_EQ(shown("Button_close"), c.closeShown);
+        EXPECT_EQ(shown("Button_open"), c.openShown);
+        if (c.closeShown) {
+            EXPECT_EQ(widget("Button_close")->getOpacity(), 255);
+        }
+        EXPECT_EQ(chest->getAnimation()->getLastAnimationName(), TreasureDialog::ANIM_INTRO)
+            << "no idle loop";
+
+        if (c.adLoaded) {
+            // The payout still opens the chest.
+            ads()->onRewardAdReward(AdPlayerManager::ID_REWORD_AD_OPEN_TREASURE);
+            EXPECT_EQ(chest->getAnimation()->getLastAnimationName(), TreasureDialog::ANIM_OPEN);
+            runFrames(3);
+            EXPECT_GT(chest->getAnimation()->getCurrentTime(), 0.0) << "\"danchu\" animates";
+            runFrames(30);
+        } else {
+            hostView->hideDialog(dialog);
+            runFrames(30);
+        }
+        EXPECT_FALSE(isOnStack(dialog));
+    }
+}
+
 TEST_F(TreasureDialogTest, BackKeyAndOutsideTapsLeaveTheCardOpen) {
     open();
     backKey();

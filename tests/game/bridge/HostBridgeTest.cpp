@@ -213,19 +213,21 @@ TEST_F(HostBridgeTest, AnswersComeBackUnchanged) {
     EXPECT_FALSE(AdPlayer::getInstance()->isRewardAdLoaded("R"));
 }
 
-TEST_F(HostBridgeTest, SetupHandsTheHostTheConfiguredStoreKey) {
+TEST_F(HostBridgeTest, SetupHandsTheHostTheBuiltInStoreKeyAndAsksNothingFirst) {
     auto& registry = HostRegistry::getInstance();
+    // A remote value of the old key name changes nothing.
     registry.registerStatic(RemoteConfigHelper::CLASS_NAME, "getString",
-                            "(Ljava/lang/String;)Ljava/lang/String;", [](const std::vector<HostValue>& args) {
-                                return HostValue(args[0].asString() == "store_public_key" ? "MIIB-key" : "");
-                            });
+                            "(Ljava/lang/String;)Ljava/lang/String;",
+                            [](const std::vector<HostValue>&) { return HostValue("MIIB-remote-key"); });
     std::string handed;
     registry.registerStatic(BillingHelper::CLASS_NAME, "setup", kSv, [&](const std::vector<HostValue>& args) {
         handed = args[0].asString();
         return HostValue();
     });
     BillingHelper().setup();
-    EXPECT_EQ(handed, "MIIB-key");
+    EXPECT_EQ(handed, TIVOK_STORE_PUBLIC_KEY);
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].method, "setup");
 }
 
 }  // namespace

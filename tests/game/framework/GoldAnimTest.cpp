@@ -20,7 +20,8 @@ class GoldAnimTest : public testsupport::FrameworkFixture {
         engine::ArmatureFactory::destroyInstance();
         FrameworkFixture::TearDown();
     }
-    engine::Node* anim() const { return view->getChildByTag(BaseLayout::TAG_GOLD_ANIM); }
+    // The gold-gain animation: tag 1, z-order 1000 in its layout.
+    engine::Node* anim() const { return view->getChildByTag(1); }
     TestLayout* view = nullptr;
 };
 
@@ -38,7 +39,7 @@ TEST_F(GoldAnimTest, RunsAtTheNextTickAndRemovesItselfAtTheEnd) {
     EXPECT_EQ(anim(), nullptr);
     runFrames(1);
     ASSERT_NE(anim(), nullptr);
-    EXPECT_EQ(anim()->getLocalZOrder(), BaseLayout::Z_GOLD_ANIM);
+    EXPECT_EQ(anim()->getLocalZOrder(), 1000);
     auto* text = anim()->getChildByName<engine::ui::Text*>("Text_gold");
     ASSERT_NE(text, nullptr);
     EXPECT_EQ(text->getString(), "+35");

@@ -30,12 +30,16 @@ namespace {
 
 using testsupport::T0;
 
+// The menu balls fly at 550 points a second; the world steps by 0.02 s a frame.
+constexpr float kBallSpeed = 550.0f;
+constexpr float kStepSeconds = 0.02f;
+
 class MainViewTest : public testsupport::ScreenFixture {
   protected:
     void SetUp() override {
         ScreenFixture::SetUp();
         host.longs["lottery_time"] = 14400;
-        store().setBoolForKey(MainView::KEY_IS_FIRST_BATTLE, false);
+        store().setBoolForKey("IS_FIRST_BATTLE", false);
     }
     static engine::UserDefault& store() { return engine::UserDefault::getInstance(); }
 
@@ -64,7 +68,7 @@ class MainViewTest : public testsupport::ScreenFixture {
 };
 
 TEST_F(MainViewTest, TheFirstLaunchGoesStraightIntoABattle) {
-    store().setBoolForKey(MainView::KEY_IS_FIRST_BATTLE, true);
+    store().setBoolForKey("IS_FIRST_BATTLE", true);
     menu = engine::createAutoreleased<MainScene>();
     ASSERT_NE(menu, nullptr);
     enterScene(menu);
@@ -122,13 +126,13 @@ TEST_F(MainViewTest, BallsBounceInTheEdgeBoxOneStepPerFrame) {
     EXPECT_FALSE(world->isAutoStep());
     engine::Node* ball = widget("qiu_1");
     ASSERT_NE(ball->getPhysicsBody(), nullptr);
-    EXPECT_NEAR(ball->getPhysicsBody()->getVelocity().length(), MainView::BALL_SPEED, 0.5f);
+    EXPECT_NEAR(ball->getPhysicsBody()->getVelocity().length(), kBallSpeed, 0.5f);
     EXPECT_FALSE(ball->getPhysicsBody()->isGravityEnabled());
     // A slow frame still moves the balls by one step of 0.02 s.
     const engine::Vec2 before = ball->getPosition();
     engine::Director::getInstance()->mainLoop(0.25f);
     const float moved = (ball->getPosition() - before).length();
-    EXPECT_NEAR(moved, MainView::BALL_SPEED * MainView::PHYSICS_STEP, 1.0f);
+    EXPECT_NEAR(moved, kBallSpeed * kStepSeconds, 1.0f);
 
     runFrames(900);
     const engine::Size box = view->getContentPanel()->getContentSize();
@@ -138,7 +142,7 @@ TEST_F(MainViewTest, BallsBounceInTheEdgeBoxOneStepPerFrame) {
         EXPECT_LE(b->getPositionX(), box.width + 1.0f) << name;
         EXPECT_GE(b->getPositionY(), -1.0f) << name;
         EXPECT_LE(b->getPositionY(), box.height + 1.0f) << name;
-        EXPECT_NEAR(b->getPhysicsBody()->getVelocity().length(), MainView::BALL_SPEED, 1.0f) << name;
+        EXPECT_NEAR(b->getPhysicsBody()->getVelocity().length(), kBallSpeed, 1.0f) << name;
     }
 }
 

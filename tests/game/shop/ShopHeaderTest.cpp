@@ -9,6 +9,7 @@
 #include "engine/platform/Device.h"
 #include "engine/render/ClippingNode.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/ImageView.h"
 #include "game/monetization/BillingManager.h"
 #include "game/services/EventReportManager.h"
 #include "game/state/BattleStatusManager.h"
@@ -195,6 +196,32 @@ TEST_F(ShopFixture, EveryEntryLeavesOneOfEachLoopingArmature) {
     }
     EXPECT_EQ(header()->getGoldShineAnim()->getParent(),
               static_cast<engine::Node*>(header()->getGoldShineClip()));
+}
+
+TEST_F(ShopFixture, TheGoldShineIsMaskedByItsPictureWhichTheClipAlsoShows) {
+    ASSERT_TRUE(openShop());
+    engine::ClippingNode* clip = header()->getGoldShineClip();
+    ASSERT_NE(clip, nullptr);
+    engine::ui::Button* pack = headerButton("Button_gold_7800");
+    EXPECT_EQ(clip->getContentSize(), pack->getContentSize());
+    EXPECT_EQ(clip->getAnchorPoint(), engine::Vec2(0, 0));
+    EXPECT_EQ(clip->getPosition(), engine::Vec2(0, 0));
+    EXPECT_FLOAT_EQ(clip->getAlphaThreshold(), 0.9f);
+    EXPECT_TRUE(clip->isInverted());
+    auto* stencil = dynamic_cast<engine::ui::ImageView*>(clip->getStencil());
+    ASSERT_NE(stencil, nullptr);
+    EXPECT_EQ(stencil->getTexturePath(), "shop/res/shangdian_goumai_txzz_tu.png");
+    EXPECT_EQ(stencil->getAnchorPoint(), engine::Vec2(0, 0));
+    EXPECT_EQ(stencil->getPosition(), engine::Vec2(0, 0));
+    EXPECT_EQ(stencil->getParent(), static_cast<engine::Node*>(clip)) << "also the clip's child";
+    // The pack sits in a clipping frame of its own size, the shine clip over it.
+    engine::Node* frame = clip->getParent();
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(pack->getParent(), frame);
+    const std::vector<engine::Node*>& inFrame = frame->getChildren();
+    ASSERT_EQ(inFrame.size(), 2u);
+    EXPECT_EQ(inFrame[0], static_cast<engine::Node*>(pack));
+    EXPECT_EQ(inFrame[1], static_cast<engine::Node*>(clip));
 }
 
 }  // namespace

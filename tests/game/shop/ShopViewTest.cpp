@@ -19,9 +19,10 @@ namespace {
 
 using testsupport::ShopFixture;
 
-const std::string kSelected = BallItem::FRAME_SELECTED;
-const std::string kOwned = BallItem::FRAME_OWNED;
-const std::string kForSale = BallItem::FRAME_FOR_SALE;
+// The cell frames of a skin's three states.
+const std::string kSelected = "res/shop/res/dikuang_xuanzhong.png";
+const std::string kOwned = "res/shop/res/dikuang_yiyong.png";
+const std::string kForSale = "res/shop/res/dikuang.png";
 
 TEST_F(ShopFixture, ListsTheHeaderThenRowsOfThreeSkins) {
     ASSERT_TRUE(openShop());

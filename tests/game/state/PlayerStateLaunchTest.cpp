@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "engine/armature/ArmatureFactory.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/platform/Clock.h"
@@ -68,6 +72,16 @@ TEST_F(PlayerStateLaunch, FirstLaunchWritesTimesAndStartsTheFirstBattle) {
     EXPECT_TRUE(s->isBallBuyed("3"));
     EXPECT_EQ(host.eventsNamed("EVENT_START_NEW_GAME").size(), 1u);
     EXPECT_TRUE(host.eventsNamed("EVENT_RESTORE_GAME").empty());
+}
+
+TEST_F(PlayerStateLaunch, TheBoardTablesAreAskedForDenominatorFirst) {
+    state();
+    const std::vector<std::string> keys = host.argsOf("getLong");
+    auto first = std::find(keys.begin(), keys.end(), "EMPTY_DENOMINATOR");
+    ASSERT_GE(keys.end() - first, 6);
+    EXPECT_EQ(std::vector<std::string>(first, first + 6),
+              (std::vector<std::string>{"EMPTY_DENOMINATOR", "EMPTY_MOLECULE_2", "EMPTY_MOLECULE_3",
+                                        "EMPTY_MOLECULE_4", "EMPTY_MOLECULE_5", "EMPTY_MOLECULE_6"}));
 }
 
 TEST_F(PlayerStateLaunch, LaterLaunchKeepsRegistrationAndRestoresTheBattle) {

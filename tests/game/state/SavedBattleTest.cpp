@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/platform/LogCapture.h"
 #include "engine/platform/UserDefault.h"
 #include "game/battle/ZafBox.h"
 #include "game/state/PlayerKeys.h"
@@ -65,63 +66,85 @@ TEST(SavedBattleFormat, WritesCompactMembersInOrder) {
     EXPECT_EQ(back->encode(), text);
 }
 
-TEST(SavedBattleFormat, RejectsWrongShapesAndTypes) {
+TEST(SavedBattleFormat, RejectsWrongShapesAndTypesAndSaysWhy) {
     const std::string head = R"("ballX":375,"rowIndex":21,"totalBalls":21)";
     const std::string seven = "[" + std::string(R"({"type":0,"score":0},)") + R"({},{},{},{},{},{})" + "]";
+    const auto rows = [&](int n) {
+        std::string out = "[";
+        for (int i = 0; i < n; ++i) out += (i ? "," : "") + seven;
+        return out + "]";
+    };
     struct Case {
         const char* name;
         std::string text;
-        bool ok;
+        const char* whyNot;  // nullptr: the text is accepted
     } cases[] = {
-        {"good", battleText(head, emptyBoard()), true},
-        {"cells without members read 0",
-         battleText(head, "[" + seven + "," + seven + "," + seven + "," + seven + "," + seven + "," + seven +
-                              "," + seven + "," + seven + "]"),
-         true},
-        {"empty", "", false},
-        {"not json", "{\"ballX\":", false},
-        {"array root", "[]", false},
-        {"no ballX", battleText(R"("rowIndex":21,"totalBalls":21)", emptyBoard()), false},
-        {"no rowIndex", battleText(R"("ballX":1,"totalBalls":21)", emptyBoard()), false},
-        {"no totalBalls", battleText(R"("ballX":1,"rowIndex":21)", emptyBoard()), false},
-        {"no board", "{" + head + "}", false},
-        {"seven rows",
-         battleText(head, "[" + seven + "," + seven + "," + seven + "," + seven + "," + seven + "," + seven +
-                              "," + seven + "]"),
-         false},
-        {"nine rows",
-         battleText(head, "[" + seven + "," + seven + "," + seven + "," + seven + "," + seven + "," + seven +
-                              "," + seven + "," + seven + "," + seven + "]"),
-         false},
+        {"good", battleText(head, emptyBoard()), nullptr},
+        {"cells without members read 0", battleText(head, rows(8)), nullptr},
+        {"legacy revival of any type", battleText(head + R"(,"isRevival":"yes")", emptyBoard()), nullptr},
+        {"empty", "", "not JSON (The document is empty. at byte 0)"},
+        {"not json", "{\"ballX\":", "not JSON ("},
+        {"array root", "[]", "the file should hold a JSON object"},
+        {"no ballX", battleText(R"("rowIndex":21,"totalBalls":21)", emptyBoard()), R"("ballX": missing)"},
+        {"no rowIndex", battleText(R"("ballX":1,"totalBalls":21)", emptyBoard()), R"("rowIndex": missing)"},
+        {"no totalBalls", battleText(R"("ballX":1,"rowIndex":21)", emptyBoard()), R"("totalBalls": missing)"},
+        {"no board", "{" + head + "}", R"("boxRowArray": missing)"},
+        {"seven rows", battleText(head, rows(7)), R"("boxRowArray": not an array of 8 rows)"},
+        {"nine rows", battleText(head, rows(9)), R"("boxRowArray": not an array of 8 rows)"},
+        {"board not an array", battleText(head, "{}"), R"("boxRowArray": not an array of 8 rows)"},
         {"six cells",
-         battleText(head, boardText([](int s, int c) { return c == 6 && s == 3 ? "" : cellText(0, 0); })),
-         false},
+         battleText(head, "[" + seven + "," + seven + "," + seven + R"(,[{},{},{},{},{},{}],)" + seven + "," +
+                              seven + "," + seven + "," + seven + "]"),
+         R"("boxRowArray" row 3: not an array of 7 cells)"},
         {"cell not an object",
          battleText(head, boardText([](int s, int c) { return s == 2 && c == 1 ? "5" : cellText(0, 0); })),
-         false},
+         R"("boxRowArray" row 2, cell 1: not an object)"},
         {"string score", battleText(head, boardText([](int s, int c) {
                                         return s == 0 && c == 0 ? R"({"type":1,"score":"5"})"
                                                                 : cellText(0, 0);
                                     })),
-         false},
+         R"("boxRowArray" row 0, cell 0, "score": not a 32-bit integer)"},
         {"fraction type", battleText(head, boardText([](int s, int c) {
                                          return s == 7 && c == 6 ? R"({"type":1.5,"score":5})"
                                                                  : cellText(0, 0);
                                      })),
-         false},
-        {"string ballX", battleText(R"("ballX":"375","rowIndex":21,"totalBalls":21)", emptyBoard()), false},
+         R"("boxRowArray" row 7, cell 6, "type": not a 32-bit integer)"},
+        {"string ballX", battleText(R"("ballX":"375","rowIndex":21,"totalBalls":21)", emptyBoard()),
+         R"("ballX": not a number)"},
         {"fraction rowIndex", battleText(R"("ballX":375,"rowIndex":21.5,"totalBalls":21)", emptyBoard()),
-         false},
+         R"("rowIndex": not a 32-bit integer)"},
         {"huge totalBalls", battleText(R"("ballX":375,"rowIndex":21,"totalBalls":4294967296)", emptyBoard()),
-         false},
-        {"string id", battleText(head + R"(,"id":"1")", emptyBoard()), false},
-        {"number isDeath", battleText(head + R"(,"isDeath":1)", emptyBoard()), false},
-        {"null revived", battleText(head + R"(,"revived":null)", emptyBoard()), false},
-        {"bool counter", battleText(head + R"(,"allEliminateCounter":true)", emptyBoard()), false},
-        {"legacy revival of any type", battleText(head + R"(,"isRevival":"yes")", emptyBoard()), true},
-        {"board not an array", battleText(head, "{}"), false},
+         R"("totalBalls": not a 32-bit integer)"},
+        {"string id", battleText(head + R"(,"id":"1")", emptyBoard()), R"("id": not a 32-bit integer)"},
+        {"null revived", battleText(head + R"(,"revived":null)", emptyBoard()),
+         R"("revived": not a 32-bit integer)"},
+        {"bool counter", battleText(head + R"(,"allEliminateCounter":true)", emptyBoard()),
+         R"("allEliminateCounter": not a 32-bit integer)"},
     };
-    for (const auto& c : cases) EXPECT_EQ(SavedBattle::decode(c.text).has_value(), c.ok) << c.name;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string whyNot;
+        const bool accepted = SavedBattle::decode(c.text, &whyNot).has_value();
+        EXPECT_EQ(accepted, c.whyNot == nullptr);
+        if (c.whyNot) {
+            EXPECT_EQ(whyNot.rfind(c.whyNot, 0), 0u) << whyNot;
+        }
+    }
+}
+
+TEST(SavedBattleFormat, ANonBooleanDeathFlagReadsAsAlive) {
+    const std::string head = R"("ballX":375,"rowIndex":21,"totalBalls":21,"isDeath":)";
+    struct Case {
+        const char* value;
+        bool dead;
+    } cases[] = {{"true", true},      {"false", false}, {"0", false},     {"1", false},
+                 {"\"true\"", false}, {"null", false},  {"[true]", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        auto battle = SavedBattle::decode(battleText(head + c.value, emptyBoard()));
+        ASSERT_TRUE(battle);
+        EXPECT_EQ(battle->isDeath, std::optional<bool>(c.dead));
+    }
 }
 
 TEST(SavedBattleFormat, OwnedIdsAreAJsonArrayOfStrings) {
@@ -296,6 +319,19 @@ TEST_F(SavedBattleFile, BrokenFileFallsBackToItsBackupThenToANewBattle) {
     EXPECT_EQ(s->getId(), 1);  // a new battle: the id counts from the constructor's 0
     EXPECT_EQ(s->getRowIndex(), 21);
     EXPECT_EQ(host.eventsNamed("EVENT_START_NEW_GAME").size(), 2u);
+}
+
+TEST_F(SavedBattleFile, ARejectedSaveSaysWhyOncePerFile) {
+    state();
+    relaunch();
+    writeFile("game.json", battleText(R"("ballX":375,"totalBalls":21)", emptyBoard()));
+    writeFile("game.json.bak",
+              battleText(R"("ballX":375,"rowIndex":21,"totalBalls":21,"id":1.5)", emptyBoard()));
+    engine::LogCapture logs;
+    EXPECT_EQ(state()->getRowIndex(), 21) << "a new battle";
+    EXPECT_EQ(logs.countContaining("game.json"), 2u);
+    EXPECT_EQ(logs.countContaining("game.json: \"rowIndex\": missing"), 1u);
+    EXPECT_EQ(logs.countContaining("game.json.bak: \"id\": not a 32-bit integer"), 1u);
 }
 
 TEST_F(SavedBattleFile, FailedRestoreChangesNothing) {
