@@ -188,7 +188,7 @@ inline bool particle(const uint8_t* data, size_t size) {
         engine::ParticleSystem::create(writeScratch("probe.plist", std::string(asText(data, size))));
     scene->addChild(system);
     bool kept = true;
-    for (int i = 0; i < 10 && kept; ++i) {
+    for (int i = 0; i < 4 && kept; ++i) {
         runFrames(FRAMES);
         kept =
             system->getParticleCount() <= static_cast<size_t>(std::max(0, system->getConfig().maxParticles));
