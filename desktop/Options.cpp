@@ -32,7 +32,8 @@ std::string usageText() {
            "  --seed N              fixed random seed\n"
            "  --clock SECONDS       fixed start time (seconds since the epoch), advancing with the frames\n"
            "  --lang CODE           language code (en, ja, pt, ru, es, tr)\n"
-           "  --data-dir DIR        where the game keeps its saves (default: ./tivok-data)\n"
+           "  --data-dir DIR        where the game keeps its saves (default: the per-user data\n"
+           "                        directory, $XDG_DATA_HOME/tivok or ~/.local/share/tivok)\n"
            "  --res DIR             the resource directory (default: res beside the binary)\n"
            "  --host-config FILE    the simulated host's configuration (default: beside the binary)\n"
            "  --analytics-log FILE  where analytics events are appended (default: DATA/analytics.jsonl)\n"
@@ -103,7 +104,7 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
     return result;
 }
 
-void applyDefaults(Options& o, const std::string& binaryDir) {
+void applyDefaults(Options& o, const std::string& binaryDir, const std::string& userDataDir) {
     namespace fs = std::filesystem;
     if (o.resDir.empty()) {
         // The build keeps the resource tree at the top of the build directory.
@@ -123,7 +124,7 @@ void applyDefaults(Options& o, const std::string& binaryDir) {
             }
         }
     }
-    if (o.dataDir.empty()) o.dataDir = "tivok-data";
+    if (o.dataDir.empty()) o.dataDir = userDataDir.empty() ? "tivok-data" : userDataDir;
     if (o.analyticsLogPath.empty()) o.analyticsLogPath = (fs::path(o.dataDir) / "analytics.jsonl").string();
 }
 

@@ -17,7 +17,7 @@ struct Options {
     std::optional<uint32_t> seed;  // fixed random seed
     std::optional<int64_t> clock;  // fixed start time (seconds since the epoch), advancing with frames
     std::string language;          // language code override
-    std::string dataDir;           // the writable directory
+    std::string dataDir;           // the writable directory (the saves)
     std::string resDir;            // the resource directory
     std::string hostConfigPath;    // the simulated host's configuration
     std::string analyticsLogPath;  // where analytics events are appended
@@ -31,7 +31,9 @@ struct ParseResult {
 
 ParseResult parseOptions(const std::vector<std::string>& args);
 std::string usageText();
-// Fills in the defaults that depend on where the binary is.
-void applyDefaults(Options& options, const std::string& binaryDir);
+// Fills in the defaults that depend on where the binary is and on the user: without --data-dir
+// the saves go to `userDataDir` (the per-user data directory), or to ./tivok-data when the user
+// has none.
+void applyDefaults(Options& options, const std::string& binaryDir, const std::string& userDataDir);
 
 }  // namespace desktop

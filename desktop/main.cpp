@@ -7,6 +7,7 @@
 
 #include "desktop/Options.h"
 #include "desktop/Session.h"
+#include "engine/platform/UserDataDir.h"
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
@@ -21,6 +22,8 @@ int main(int argc, char** argv) {
     }
     std::error_code ec;
     std::filesystem::path self = std::filesystem::canonical("/proc/self/exe", ec);
-    desktop::applyDefaults(parsed.options, ec ? "." : self.parent_path().string());
+    // The per-user directory is made only when the saves go there.
+    const std::string userDataDir = parsed.options.dataDir.empty() ? engine::userDataDirectory("tivok") : "";
+    desktop::applyDefaults(parsed.options, ec ? "." : self.parent_path().string(), userDataDir);
     return desktop::runSession(parsed.options);
 }

@@ -186,8 +186,9 @@ void Label::setLineSpacing(float spacing) {
     relayout();
 }
 
-std::vector<std::string> Label::breakLines() const {
+std::vector<std::string> Label::breakLines(bool& wordsBroken) const {
     std::vector<std::string> out;
+    wordsBroken = false;
     FontCache* fonts = FontCache::getInstance();
     const float maxWidth = _dimensions.width - 2.0f * static_cast<float>(_outlineWidth);
     auto width = [&](std::string_view s) { return fonts->measureLine(_fontFile, _fontSize, s, _bold); };
@@ -243,6 +244,7 @@ std::vector<std::string> Label::breakLines() const {
                     }
                     if (lastFit == 0) nextCodePoint(line, lastFit);  // at least one character per line
                     if (lastFit >= line.size()) break;
+                    wordsBroken = true;
                     out.push_back(line.substr(0, lastFit));
                     line.erase(0, lastFit);
                 }
@@ -261,7 +263,8 @@ void Label::relayout() {
     _lineHeight = m.lineHeight;
     _lines.clear();
     _lineWidths.clear();
-    if (!_text.empty() && m.lineHeight > 0) _lines = breakLines();
+    _wordsBroken = false;
+    if (!_text.empty() && m.lineHeight > 0) _lines = breakLines(_wordsBroken);
     _textWidth = 0;
     for (const std::string& line : _lines) {
         _lineWidths.push_back(fonts->measureLine(_fontFile, _fontSize, line, _bold));
@@ -274,6 +277,46 @@ void Label::relayout() {
     _textureDirty = true;
 }
 
+std::pair<int, int> Label::lineOrigin(size_t i) const {
+    const Size box = getContentSize();
+    const float outline = static_cast<float>(_outlineWidth);
+    const float blockTop = _vAlign == TextVAlignment::TOP      ? box.height
+                           : _vAlign == TextVAlignment::CENTER ? (box.height + _textHeight) / 2
+                                                               : _textHeight;
+    const float w = _lineWidths[i] + 2.0f * outline;
+    const float x = _hAlign == TextHAlignment::LEFT     ? 0.0f
+                    : _hAlign == TextHAlignment::CENTER ? (box.width - w) / 2
+                                                        : box.width - w;
+    const float top = blockTop - static_cast<float>(i) * (_lineHeight + _lineSpacing);
+    return {static_cast<int>(std::lround(x)), static_cast<int>(std::lround(top))};
+}
+
+Rect Label::getTextBounds() const {
+    if (_lines.empty()) return Rect();
+    const float outline = static_cast<float>(_outlineWidth);
+    float minX = 0, maxX = 0, minY = 0, maxY = 0;
+    for (size_t i = 0; i < _lines.size(); ++i) {
+        const auto [left, top] = lineOrigin(i);
+        const float right = static_cast<float>(left) + _lineWidths[i] + 2.0f * outline;
+        const float bottom = static_cast<float>(top) - (_lineHeight + 2.0f * outline);
+        minX = i == 0 ? static_cast<float>(left) : std::min(minX, static_cast<float>(left));
+        maxX = i == 0 ? right : std::max(maxX, right);
+        minY = i == 0 ? bottom : std::min(minY, bottom);
+        maxY = i == 0 ? static_cast<float>(top) : std::max(maxY, static_cast<float>(top));
+    }
+    if (_shadow) {
+        // The copy behind the text, moved by the offset and softened by the blur on every side.
+        const float blur = static_cast<float>(_shadowBlur);
+        const float dx = std::round(_shadowOffset.width);
+        const float dy = std::round(_shadowOffset.height);
+        minX = std::min(minX, minX + dx - blur);
+        maxX = std::max(maxX, maxX + dx + blur);
+        minY = std::min(minY, minY + dy - blur);
+        maxY = std::max(maxY, maxY + dy + blur);
+    }
+    return Rect(minX, minY, maxX - minX, maxY - minY);
+}
+
 void Label::renderTexture() {
     _textureDirty = false;
     _texture = nullptr;
@@ -282,19 +325,9 @@ void Label::renderTexture() {
     const Size box = getContentSize();
     const int o = _outlineWidth;
     // Block and line positions in node space (y up), rounded so glyphs stay on whole pixels.
-    float blockTop = _vAlign == TextVAlignment::TOP      ? box.height
-                     : _vAlign == TextVAlignment::CENTER ? (box.height + _textHeight) / 2
-                                                         : _textHeight;
     std::vector<Placed> fills, outlines;
     std::vector<std::pair<int, int>> origins;  // node-space left and top of each line's outlined box
-    for (size_t i = 0; i < _lines.size(); ++i) {
-        float w = _lineWidths[i] + 2.0f * static_cast<float>(o);
-        float x = _hAlign == TextHAlignment::LEFT     ? 0.0f
-                  : _hAlign == TextHAlignment::CENTER ? (box.width - w) / 2
-                                                      : box.width - w;
-        float top = blockTop - static_cast<float>(i) * (_lineHeight + _lineSpacing);
-        origins.emplace_back(static_cast<int>(std::lround(x)), static_cast<int>(std::lround(top)));
-    }
+    for (size_t i = 0; i < _lines.size(); ++i) origins.push_back(lineOrigin(i));
     int minX = 0, maxX = static_cast<int>(std::ceil(box.width)), minY = 0,
         maxY = static_cast<int>(std::ceil(box.height));
     const int sdx = static_cast<int>(std::lround(_shadowOffset.width));

@@ -7,6 +7,7 @@
 // The text colour is multiplied by the node's displayed colour and opacity.
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Node.h"
@@ -66,6 +67,15 @@ class Label : public Node {
     void setLineSpacing(float spacing);
 
     int getStringNumLines() const { return static_cast<int>(_lines.size()); }
+    // The laid-out lines with their outline, as wide as the widest line (no shadow); it may be
+    // larger than fixed dimensions, which the text then overflows.
+    Size getTextSize() const { return Size(_textWidth, _textHeight); }
+    // Where the text draws in node space: its lines placed by the alignment, with outline and
+    // shadow. Empty when there is nothing to draw; it reaches outside the content size when the
+    // text is larger than fixed dimensions.
+    Rect getTextBounds() const;
+    // Whether a word wider than the fixed width had to be broken between its characters.
+    bool breaksWords() const { return _wordsBroken; }
     float getLineHeight() const { return _lineHeight; }
     // The rendered text (made now if it is out of date); null when nothing draws.
     Texture2D* getTexture();
@@ -77,7 +87,9 @@ class Label : public Node {
   private:
     void relayout();
     void renderTexture();
-    std::vector<std::string> breakLines() const;
+    // Node-space left and top of line i's outlined box, on whole pixels as it is drawn.
+    std::pair<int, int> lineOrigin(size_t i) const;
+    std::vector<std::string> breakLines(bool& wordsBroken) const;
 
     std::string _text;
     std::string _fontFile = DEFAULT_FONT;
@@ -101,6 +113,7 @@ class Label : public Node {
     float _lineHeight = 0.0f;
     float _textWidth = 0.0f;
     float _textHeight = 0.0f;
+    bool _wordsBroken = false;
 
     RefPtr<Texture2D> _texture;
     Rect _textureRect;  // where the texture sits in node space (it may spill outside for the shadow)

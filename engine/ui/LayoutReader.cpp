@@ -48,7 +48,8 @@ std::vector<const char*> kindMembers(Kind kind) {
         case kButton:
             return {"normal", "pressed", "disabled", "scale9", "capInsets", "highlight", "title"};
         case kText:
-            return {"text", "font", "fontSize", "textColor", "bold", "outline", "shadow", "hAlign", "vAlign"};
+            return {"text",    "font",   "fontSize", "textColor", "bold",
+                    "outline", "shadow", "hAlign",   "vAlign",    "minFontSize"};
         case kListView:
             return {"direction", "itemsMargin", "gravity", "clip", "background"};
         default:
@@ -264,7 +265,17 @@ void NodeBuilder::applyText(Text* text, const Value& v, const std::string& where
     if (_json.getChoice(v, "vAlign", {"top", "center", "bottom"}, align, where))
         text->setTextVerticalAlignment(static_cast<TextVAlignment>(align));
     Size area;
-    if (_json.getSize(v, "size", area, where)) text->setTextAreaSize(area);
+    const bool hasArea = _json.getSize(v, "size", area, where);
+    if (hasArea) text->setTextAreaSize(area);
+    float floor = 0;
+    if (_json.getFloat(v, "minFontSize", floor, where)) {
+        if (!hasArea)
+            _json.warn(where, "\"minFontSize\" fits the text into its \"size\", and there is none; ignored");
+        else if (floor < 1 || floor > text->getFontSize())
+            _json.warn(where, "\"minFontSize\" should be from 1 to the font size; ignored");
+        else
+            text->setFitToArea(floor);
+    }
 }
 
 void NodeBuilder::applyButton(Button* button, const Value& v, const std::string& where) {

@@ -60,7 +60,11 @@
 //               "textColor": [r, g, b] or [r, g, b, a]; "bold": bool;
 //               "outline": { "color": [r, g, b(, a)], "width": int };
 //               "shadow": { "color": [...], "offset": [dx, dy], "blur": int };
-//               "hAlign": "left" | "center" | "right"; "vAlign": "top" | "center" | "bottom"
+//               "hAlign": "left" | "center" | "right"; "vAlign": "top" | "center" | "bottom";
+//               "minFontSize": number, with a "size": the text is fitted into that box, drawn
+//               at the largest font size from "fontSize" down to this floor at which it fits
+//               (wrapped at the box's width, no word broken; see Text::setFitToArea). For
+//               translated texts in fixed boxes.
 //   listview    "direction": "vertical" (the only one); "itemsMargin": number;
 //               "gravity": "left" | "center" | "right" (default "center"); "clip": bool (default
 //               true); "background" as for a panel. Its children become its items, top first.

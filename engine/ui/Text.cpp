@@ -1,5 +1,8 @@
 #include "engine/ui/Text.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace engine::ui {
 
 Text::Text() = default;
@@ -13,7 +16,7 @@ Text* Text::create(const std::string& text, const std::string& fontFile, float f
     Text* t = create();
     if (!t) return nullptr;
     t->_label->setFontFile(fontFile);
-    t->_label->setFontSize(fontSize);
+    t->setFontSize(fontSize);
     t->setString(text);
     return t;
 }
@@ -24,17 +27,24 @@ bool Text::init() {
     _label = Label::create();
     if (!_label) return false;
     _label->setAnchorPoint(Vec2::ANCHOR_BOTTOM_LEFT);
+    _fontSize = _label->getFontSize();
     return true;
 }
 
 void Text::ignoreContentAdaptWithSize(bool ignore) {
-    if (ignore) _label->setDimensions(0, 0);
+    if (ignore) {
+        // Following the text again: the asked size, before the natural size is taken.
+        _label->setDimensions(0, 0);
+        if (_label->getFontSize() != _fontSize) _label->setFontSize(_fontSize);
+    }
     Widget::ignoreContentAdaptWithSize(ignore);
     onSizeChanged();
 }
 
 void Text::setString(const std::string& text) {
+    if (text == _label->getString()) return;
     _label->setString(text);
+    fitFontSize();
     refreshContentSize();
 }
 
@@ -44,6 +54,7 @@ const std::string& Text::getString() const {
 
 void Text::setFontName(const std::string& fontFile) {
     _label->setFontFile(fontFile);
+    fitFontSize();
     refreshContentSize();
 }
 
@@ -53,12 +64,44 @@ const std::string& Text::getFontName() const {
 
 void Text::setFontSize(float size) {
     _label->setFontSize(size);
+    _fontSize = _label->getFontSize();  // the label's own floor for a bad size
+    fitFontSize();
     refreshContentSize();
 }
 
-float Text::getFontSize() const {
+float Text::getDrawnFontSize() const {
     return _label->getFontSize();
 }
+
+void Text::setFitToArea(float minFontSize) {
+    _fitFloor = std::max(0.0f, minFontSize);
+    fitFontSize();
+    refreshContentSize();
+}
+
+bool Text::labelFitsArea() const {
+    const Size area = getContentSize();
+    const Size text = _label->getTextSize();
+    // Half a point of slack for the rounding of line positions.
+    return !_label->breaksWords() && text.width <= area.width + 0.5f &&
+           (area.height <= 0 || text.height <= area.height + 0.5f);
+}
+
+void Text::fitFontSize() {
+    if (!isFitToArea() || isIgnoreContentAdaptWithSize() || _label->getString().empty()) {
+        if (_label->getFontSize() != _fontSize) _label->setFontSize(_fontSize);
+        return;
+    }
+    // Fonts render at whole pixel sizes: try the asked size, then each whole size below it.
+    const float floor = std::min(_fitFloor, _fontSize);
+    float size = _fontSize;
+    _label->setFontSize(size);
+    while (!labelFitsArea() && size > floor) {
+        size = std::max(floor, std::ceil(size) - 1.0f);
+        _label->setFontSize(size);
+    }
+}
+
 void Text::setTextColor(const Color4B& color) {
     _label->setTextColor(color);
 }
@@ -71,6 +114,7 @@ void Text::applyEffects() {
     if (_bold) _label->enableBold();
     if (_outlineWidth > 0) _label->enableOutline(_outlineColor, _outlineWidth);
     if (_shadow) _label->enableShadow(_shadowColor, _shadowOffset, _shadowBlur);
+    fitFontSize();
     refreshContentSize();
 }
 
@@ -127,6 +171,7 @@ void Text::onSizeChanged() {
     Size wanted = isIgnoreContentAdaptWithSize() ? Size::ZERO : getContentSize();
     if (_label->getDimensions() != wanted) _label->setDimensions(wanted.width, wanted.height);
     _label->setPosition(Vec2::ZERO);
+    fitFontSize();
 }
 
 void Text::draw(Renderer* renderer, const AffineTransform& nodeToWorld) {

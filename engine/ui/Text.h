@@ -1,8 +1,11 @@
 #pragma once
 // A text widget: a font file and size, a text colour, bold, outline and shadow, alignment.
 // By default its size follows the text; after ignoreContentAdaptWithSize(false) (or
-// setTextAreaSize) it keeps a fixed area and wraps lines inside it, aligned as set. Touch is
-// off unless a click listener is added (a text used as a button).
+// setTextAreaSize) it keeps a fixed area and wraps lines inside it, aligned as set. With
+// fitting on (setFitToArea), a text in a fixed area is drawn smaller when it would not fit:
+// at the largest whole font size, from its own size down to a floor, at which its lines fit the
+// area without breaking a word. That is how a translated text of any length keeps to its box.
+// Touch is off unless a click listener is added (a text used as a button).
 
 #include <string>
 
@@ -23,8 +26,16 @@ class Text : public Widget {
     const std::string& getString() const;
     void setFontName(const std::string& fontFile);
     const std::string& getFontName() const;
+    // The size asked for; a fitted text may draw smaller (getDrawnFontSize).
     void setFontSize(float size);
-    float getFontSize() const;
+    float getFontSize() const { return _fontSize; }
+    float getDrawnFontSize() const;
+    // Fitting into the fixed area, down to `minFontSize` (at most the font size); a text that
+    // does not fit even there is drawn at the floor and overflows its area. Without a fixed area
+    // the text keeps its size. A floor of 0 or less turns fitting off.
+    void setFitToArea(float minFontSize);
+    bool isFitToArea() const { return _fitFloor > 0; }
+    float getFitFloor() const { return _fitFloor; }
     // The glyphs' colour and alpha (the node colour tints on top of it).
     void setTextColor(const Color4B& color);
     const Color4B& getTextColor() const;
@@ -60,8 +71,13 @@ class Text : public Widget {
 
   private:
     void applyEffects();
+    // Gives the label the font size to draw at: the asked one, or the fitted one.
+    void fitFontSize();
+    bool labelFitsArea() const;
 
     RefPtr<Label> _label;
+    float _fontSize = 24.0f;
+    float _fitFloor = 0.0f;
     bool _bold = false;
     int _outlineWidth = 0;
     Color4B _outlineColor = Color4B::BLACK;

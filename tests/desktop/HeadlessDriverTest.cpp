@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -36,6 +37,32 @@ class HeadlessDriverTest : public testing::Test {
 
 TEST_F(HeadlessDriverTest, SixtyFramesRunAndExitCleanly) {
     EXPECT_EQ(run("--headless --frames 60 --seed 1 --clock 1767225600"), 0) << output;
+}
+
+// Without --data-dir the saves go to the user's data directory, wherever the game is started
+// from: a second start from another folder keeps to the same directory.
+TEST_F(HeadlessDriverTest, WithoutADataDirTheSavesGoToTheUsersDataDirectory) {
+    namespace fs = std::filesystem;
+    fs::create_directories(dir.file("first"));
+    fs::create_directories(dir.file("second"));
+    auto start = [this](const std::string& folder) {
+        const std::string command = "cd '" + dir.file(folder) + "' && XDG_DATA_HOME='" + dir.file("xdg") +
+                                    "' SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '" + TIVOK_BINARY +
+                                    "' --headless --frames 120 --seed 1 --clock 1767225600 > '" +
+                                    dir.file("out.txt") + "' 2>&1";
+        const int status = std::system(command.c_str());
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    };
+    ASSERT_EQ(start("first"), 0);
+    const std::string saves = dir.file("xdg/tivok");
+    EXPECT_TRUE(fs::is_regular_file(saves + "/UserDefault.json"));
+    EXPECT_TRUE(fs::is_regular_file(saves + "/game.json"));
+    EXPECT_FALSE(fs::exists(dir.file("first/tivok-data")));
+    const size_t firstEvents = testsupport::linesOf(saves + "/analytics.jsonl").size();
+    EXPECT_GT(firstEvents, 0u);
+    ASSERT_EQ(start("second"), 0);
+    EXPECT_FALSE(fs::exists(dir.file("second/tivok-data")));
+    EXPECT_GT(testsupport::linesOf(saves + "/analytics.jsonl").size(), firstEvents);
 }
 
 TEST_F(HeadlessDriverTest, BadArgumentsExitWithStatusTwo) {

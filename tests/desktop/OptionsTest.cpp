@@ -44,8 +44,23 @@ TEST(OptionsTest, BadCommandLinesSayWhatIsWrong) {
 }
 
 TEST(OptionsTest, DefaultsFillTheDataPaths) {
-    desktop::Options o;
-    desktop::applyDefaults(o, "/nonexistent");
-    EXPECT_EQ(o.dataDir, "tivok-data");
-    EXPECT_EQ(o.analyticsLogPath, "tivok-data/analytics.jsonl");
+    struct Case {
+        const char* what;
+        std::string dataDir;      // --data-dir
+        std::string userDataDir;  // the per-user data directory ("" when the user has none)
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"saves in the per-user directory", "", "/home/u/.local/share/tivok", "/home/u/.local/share/tivok"},
+        {"--data-dir wins", "d", "/home/u/.local/share/tivok", "d"},
+        {"no per-user directory", "", "", "tivok-data"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        desktop::Options o;
+        o.dataDir = c.dataDir;
+        desktop::applyDefaults(o, "/nonexistent", c.userDataDir);
+        EXPECT_EQ(o.dataDir, c.expected);
+        EXPECT_EQ(o.analyticsLogPath, c.expected + "/analytics.jsonl");
+    }
 }

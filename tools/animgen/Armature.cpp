@@ -25,6 +25,7 @@ const Image kImages[] = {
     {"ray", "common/fx/ray.png", 64, 320},
     {"shine_sweep", "common/fx/shine_sweep.png", 80, 260},
     {"button_glow", "common/fx/button_glow.png", 320, 150},
+    {"button_halo", "common/fx/button_halo.png", 320, 150},
     {"flash", "common/fx/flash.png", 128, 128},
     {"hammer", "common/fx/hammer.png", 160, 160},
     {"speed_2x", "common/fx/speed_2x.png", 220, 120},

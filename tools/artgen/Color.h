@@ -45,4 +45,21 @@ inline constexpr Color grey = rgb(0x8A90B0);
 inline constexpr Color shadow = rgb(0x070920, 0.55);
 }  // namespace pal
 
+// The faces of the buttons that carry a title: the palette's hues, deep enough that a white or
+// light-gold title keeps a contrast of at least 4.5:1 against every pixel of the face, its soft
+// gloss included (see TITLE_GLOSS). The bright palette stays for icons, badges and effects.
+namespace titleTone {
+inline constexpr Color green = rgb(0x0D6233);
+inline constexpr Color blue = rgb(0x14569D);
+inline constexpr Color red = rgb(0xB02330);
+inline constexpr Color orange = rgb(0xA33100);
+inline constexpr Color grey = rgb(0x4E5267);
+inline constexpr Color violet = rgb(0x633CB5);
+inline constexpr Color laser = rgb(0xAD2242);  // the laser-sight packs of the shop
+}  // namespace titleTone
+
+// The face of a titled button is lit less than a plain tile's, so that its title stands out.
+inline constexpr double TITLE_FACE_LIGHT = 0.06;
+inline constexpr double TITLE_GLOSS = 0.10;
+
 }  // namespace artgen

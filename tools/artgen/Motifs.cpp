@@ -115,11 +115,11 @@ void raisedTile(Canvas& c, double x, double y, double w, double h, Color base, c
     roundRect(cr, x, y + look.lip, w, faceH, r);
     fillColor(cr, base.darker(0.38));
     roundRect(cr, x, y + drop, w, faceH, r);
-    fillLinear(cr, 0, y + drop, 0, y + drop + faceH, face.lighter(0.16), face.darker(0.05));
+    fillLinear(cr, 0, y + drop, 0, y + drop + faceH, face.lighter(look.faceLight), face.darker(0.05));
     // Gloss over the upper part of the face.
     roundRect(cr, x + 5, y + drop + 4, w - 10, faceH * 0.45, std::max(2.0, r - 4));
-    fillLinear(cr, 0, y + drop + 4, 0, y + drop + 4 + faceH * 0.45, pal::white.withAlpha(0.30),
-               pal::white.withAlpha(0.04));
+    fillLinear(cr, 0, y + drop + 4, 0, y + drop + 4 + faceH * 0.45, pal::white.withAlpha(look.gloss),
+               pal::white.withAlpha(look.gloss * (0.04 / 0.30)));
     roundRect(cr, x + 1.5, y + drop + 1.5, w - 3, faceH - 3, std::max(1.0, r - 1.5));
     strokeColor(cr, 2, pal::white.withAlpha(0.16));
 }

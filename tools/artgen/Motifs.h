@@ -16,6 +16,8 @@ struct TileLook {
     bool shadow = true;           // soft drop shadow below the tile
     Color border = {0, 0, 0, 0};  // optional outer border
     double borderWidth = 0;
+    double faceLight = 0.16;  // how much lighter the face starts at its top
+    double gloss = 0.30;      // white over the upper part of the face, at its top
 };
 
 // A raised rounded block: the body of buttons, icon tiles and badges.

@@ -134,6 +134,49 @@ TEST_F(LabelTest, AlignmentPlacesTheTextInsideItsBox) {
     }
 }
 
+// The text bounds are where the pixels land, also when the text overflows its fixed box; a word
+// too wide for the width is reported broken.
+TEST_F(LabelTest, TextBoundsHoldWhatIsDrawn) {
+    struct Case {
+        const char* what;
+        const char* text;
+        Size box;
+        int outline;
+        bool shadow;
+        bool broken;
+    };
+    const Case cases[] = {
+        {"a line that follows its text", "Score 1234", Size::ZERO, 0, false, false},
+        {"two lines centred in a box too low for them", "WATCH THE AD", Size(150, 30), 0, false, false},
+        {"an outline and a shadow", "Gold", Size::ZERO, 3, true, false},
+        {"a word wider than the box", "SUPERCALIFRAGILISTIC", Size(120, 200), 0, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Label* l = Label::createWithTTF(c.text, Label::DEFAULT_FONT, 32, c.box, TextHAlignment::CENTER,
+                                        TextVAlignment::CENTER);
+        if (c.outline > 0) l->enableOutline(Color4B::WHITE, c.outline);
+        if (c.shadow) l->enableShadow(Color4B(255, 0, 0, 255), Size(4, -4), 0);
+        l->setAnchorPoint(Vec2::ANCHOR_BOTTOM_LEFT);
+        l->setPosition(200, 200);
+        RefPtr<Node> root = Node::create();
+        root->addChild(l);
+        SoftwareRenderer r(Size(600, 600));
+        drawFrame(r, root.get());
+        Ink ink = inkOf(r, Rect(0, 0, 600, 600));
+        ASSERT_GT(ink.count, 0);
+        const Rect bounds = l->getTextBounds();
+        EXPECT_LE(200 + bounds.getMinX(), ink.minX);
+        EXPECT_GE(200 + bounds.getMaxX(), ink.maxX);
+        EXPECT_LE(200 + bounds.getMinY(), ink.minY);
+        EXPECT_GE(200 + bounds.getMaxY(), ink.maxY);
+        // Tight across: the advance of the first and last glyphs, a few pixels at most.
+        EXPECT_NEAR(200 + bounds.getMinX(), ink.minX, 6);
+        EXPECT_NEAR(200 + bounds.getMaxX(), ink.maxX, 6);
+        EXPECT_EQ(l->breaksWords(), c.broken);
+    }
+}
+
 TEST_F(LabelTest, TextColourOutlineAndShadowShowInThePixels) {
     RefPtr<Node> root = Node::create();
     Label* l = label("IIII", 48);

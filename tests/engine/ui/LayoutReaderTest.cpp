@@ -135,6 +135,12 @@ TEST_F(LayoutReaderTest, EveryFieldKindOfTheFixtureIsRead) {
         EXPECT_GT(tips->getLabel()->getStringNumLines(), 1);
     }
     EXPECT_TRUE(findChild<Text>(content, "Text_ok")->isTouchEnabled());
+    auto* fitted = findChild<Text>(content, "Text_fitted");
+    EXPECT_FLOAT_EQ(fitted->getFitFloor(), 12);
+    EXPECT_FLOAT_EQ(fitted->getFontSize(), 36);
+    if (!uitest::mainFontPath().empty()) {
+        EXPECT_LT(fitted->getDrawnFontSize(), 36);
+    }
 
     // A hidden group with tag and separate x and y scale; its child is a plain child.
     auto* group = findChild<Node>(content, "Node_group");
@@ -380,6 +386,11 @@ TEST_F(LayoutReaderTest, BadFilesGiveClearErrorsAndDefinedResults) {
         {"a list item that is not a widget",
          R"({"root": {"kind": "listview", "children": [{"kind": "sprite"}]}})", true,
          "a list item should be a widget"},
+        {"a fitted text without a box", R"({"root": {"kind": "text", "minFontSize": 12}})", true,
+         "\"minFontSize\" fits the text into its \"size\", and there is none"},
+        {"a floor above the font size",
+         R"({"root": {"kind": "text", "size": [100, 30], "fontSize": 20, "minFontSize": 30}})", true,
+         "\"minFontSize\" should be from 1 to the font size"},
         {"nesting too deep", deep, true, "nested deeper than 64 levels"},
     };
     for (const Case& c : cases) {

@@ -173,6 +173,61 @@ TEST_F(WidgetDrawTest, TextsSizeToTheirTextOrWrapInAFixedArea) {
     EXPECT_EQ(text->getLabel()->getOutlineSize(), 0);
 }
 
+TEST_F(WidgetDrawTest, AFittedTextShrinksIntoItsAreaDownToItsFloor) {
+    if (uitest::mainFontPath().empty()) GTEST_SKIP() << "no font";
+    const Size box(200, 50);  // one line of the 36-point font
+    struct Case {
+        const char* what;
+        const char* text;
+        float floor;
+        bool fixedArea;
+        bool shrinks;  // drawn below the asked 36
+        bool fits;     // drawn inside the box
+    };
+    const Case cases[] = {
+        {"a short text keeps its size", "OK", 12, true, false, true},
+        {"a long text shrinks until it fits", "A LONG TRANSLATION", 12, true, true, true},
+        {"a text too long for the floor stays at the floor", "SUPERCALIFRAGILISTICEXPIALIDOCIOUS", 30, true,
+         true, false},
+        {"without a fixed area the text keeps its size", "A LONG TRANSLATION", 12, false, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Text* text = Text::create(c.text, "lang/tivok_01.ttf", 36);
+        text->setBold(true);
+        if (c.fixedArea) text->setTextAreaSize(box);
+        text->setFitToArea(c.floor);
+        EXPECT_FLOAT_EQ(text->getFontSize(), 36);
+        if (c.shrinks) {
+            EXPECT_LT(text->getDrawnFontSize(), 36);
+            EXPECT_GE(text->getDrawnFontSize(), c.floor);
+        } else {
+            EXPECT_FLOAT_EQ(text->getDrawnFontSize(), 36);
+        }
+        if (!c.fixedArea) continue;
+        const Rect drawn = text->getLabel()->getTextBounds();
+        const bool inside = drawn.getMinX() >= -0.5f && drawn.getMaxX() <= box.width + 0.5f &&
+                            drawn.getMinY() >= -0.5f && drawn.getMaxY() <= box.height + 0.5f;
+        EXPECT_EQ(inside, c.fits) << drawn.getMinX() << ", " << drawn.getMinY() << " " << drawn.size.width
+                                  << " x " << drawn.size.height;
+        EXPECT_EQ(text->getLabel()->breaksWords(), !c.fits);
+        if (!c.fits) {
+            EXPECT_FLOAT_EQ(text->getDrawnFontSize(), c.floor);
+        }
+    }
+
+    // The fitted size follows the text: a short text again gets the whole size back.
+    Text* text = Text::create("A LONG TRANSLATION", "lang/tivok_01.ttf", 36);
+    text->setTextAreaSize(box);
+    text->setFitToArea(12);
+    EXPECT_LT(text->getDrawnFontSize(), 36);
+    text->setString("OK");
+    EXPECT_FLOAT_EQ(text->getDrawnFontSize(), 36);
+    text->setFitToArea(0);
+    text->setString("A LONG TRANSLATION");
+    EXPECT_FLOAT_EQ(text->getDrawnFontSize(), 36);
+}
+
 TEST_F(WidgetDrawTest, RichTextWrapsInsideItsFixedWidth) {
     if (uitest::mainFontPath().empty()) GTEST_SKIP() << "no font";
     struct Case {

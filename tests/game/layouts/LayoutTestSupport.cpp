@@ -4,6 +4,7 @@
 
 #include "engine/platform/FileUtils.h"
 #include "engine/render/FontCache.h"
+#include "engine/render/SoftwareRenderer.h"
 #include "engine/render/TextureCache.h"
 
 namespace layouttest {
@@ -70,6 +71,16 @@ std::string pathOf(const Node* node, const Node* root) {
     for (const Node* n = node; n != nullptr && n != root; n = n->getParent())
         path = path.empty() ? n->getName() : n->getName() + "/" + path;
     return path;
+}
+
+std::vector<uint8_t> drawnAlone(Node* node, const engine::AffineTransform& nodeToCanvas, int width,
+                                int height) {
+    engine::SoftwareRenderer canvas(engine::Size(static_cast<float>(width), static_cast<float>(height)));
+    canvas.setClearColor(engine::Color4B(0, 0, 0, 0));
+    canvas.beginFrame();
+    node->draw(&canvas, nodeToCanvas);
+    canvas.endFrame();
+    return canvas.getPixels();
 }
 
 void LayoutTest::SetUp() {

@@ -3,6 +3,7 @@
 // the folder above the built res tree, search path "res"), a running scene, and helpers that walk
 // a loaded tree by name paths.
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,11 @@ void collect(engine::Node* node, std::vector<engine::Node*>& out);
 
 // The names from a node up to (not including) `root`, joined by "/".
 std::string pathOf(const engine::Node* node, const engine::Node* root);
+
+// What a node draws itself (without its children) on a clear canvas of width x height pixels,
+// placed by `nodeToCanvas`: RGBA rows from the top.
+std::vector<uint8_t> drawnAlone(engine::Node* node, const engine::AffineTransform& nodeToCanvas, int width,
+                                int height);
 
 class LayoutTest : public testsupport::EngineFixture {
   protected:

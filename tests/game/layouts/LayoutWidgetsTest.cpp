@@ -1,7 +1,7 @@
 // The screen layouts hold every widget the game's code looks up, of the kind it asks for, with
 // touch on where the code listens for clicks; the named timelines exist and animate nodes that
 // exist; every picture a layout names is in the built resource tree; and the battle board has
-// the geometry the battle rules are written against.
+// the geometry the battle rules are written against; the recall button looks disabled when it is.
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
 
@@ -786,6 +786,34 @@ TEST_F(LayoutWidgetsTest, EveryLoginDayCarriesItsRewardAsAJsonObject) {
         EXPECT_EQ(reward.MemberCount(), static_cast<unsigned>(members))
             << "only gold and reflection are paid";
     }
+}
+
+// Between volleys the recall button is disabled, and it shows it: its disabled picture is the
+// normal one dimmed.
+TEST_F(LayoutWidgetsTest, TheRecallButtonIsDrawnDimmedWhileDisabled) {
+    Node* root = ui::LayoutReader::createNode("battle/battle.csb");
+    ASSERT_NE(root, nullptr);
+    auto* recall = dynamic_cast<ui::Button*>(nodeAtPath(root, "Panel_content/Button_stop_ball"));
+    ASSERT_NE(recall, nullptr);
+    // The mean brightness of what the button draws, over its opaque pixels.
+    auto brightness = [recall](bool enabled) {
+        recall->setEnabled(enabled);
+        const Size size = recall->getContentSize();
+        const std::vector<uint8_t> pixels = drawnAlone(
+            recall, AffineTransform::IDENTITY, static_cast<int>(size.width), static_cast<int>(size.height));
+        double sum = 0;
+        int count = 0;
+        for (size_t i = 0; i + 3 < pixels.size(); i += 4) {
+            if (pixels[i + 3] < 200) continue;
+            sum += 0.30 * pixels[i] + 0.59 * pixels[i + 1] + 0.11 * pixels[i + 2];
+            ++count;
+        }
+        return count > 0 ? sum / count : 0.0;
+    };
+    const double enabled = brightness(true);
+    const double disabled = brightness(false);
+    EXPECT_GT(enabled, 0);
+    EXPECT_LT(disabled, enabled * 0.8) << "a disabled recall button looks like an enabled one";
 }
 
 TEST_F(LayoutWidgetsTest, GoldGainNodeSpansTheScreenForItsCoinFlight) {

@@ -62,18 +62,22 @@ Armature jinbiKuang() {
     return arm;
 }
 
-// The 30-day laser pack: a dotted sight line lighting up dot by dot.
+// The 30-day laser pack: a dotted sight line lighting up dot by dot. The glow stands around the
+// pack and the line runs along its bottom edge, under the price, so both leave the texts clear.
 Armature yanchangxian() {
     Armature arm = Armature::centred("shangdian_yanchangxian_dh_01", 220, 150);
     const Tint laser{255, 90, 120};
-    arm.part("glow", "button_glow", glowPart(0, 0, 0.72f, laser));
+    // The halo picture is a 270 x 105 soft box with a clear face: 25 points around the pack.
+    Part glow = glowPart(0, 0, 1, laser);
+    glow.scaleX = (220.0f + 50.0f) / 270.0f;
+    glow.scaleY = (150.0f + 50.0f) / 105.0f;
+    arm.part("glow", "button_halo", glow);
     constexpr int kDots = 6;
     for (int i = 0; i < kDots; ++i)
         arm.part("dot" + std::to_string(i), "light_dot",
-                 glowPart(-75.0f + 30.0f * static_cast<float>(i), -35.0f + 14.0f * static_cast<float>(i),
-                          0.9f, laser));
+                 glowPart(-75.0f + 30.0f * static_cast<float>(i), -48.0f, 0.55f, laser));
     Animation& a = arm.animation("shangdian_yanchangxian_dh_01", 45, 0);
-    breathe(a, "glow", 45, 0.25f, 0.6f, 0.72f, 0.76f);
+    breathe(a, "glow", 45, 0.1f, 0.35f, 1.0f, 1.04f);
     for (int i = 0; i < kDots; ++i) {
         float s = 3.0f * static_cast<float>(i);
         std::string dot = "dot" + std::to_string(i);

@@ -65,14 +65,15 @@ void twinkle(Animation& a, const std::string& part, int start, int frames, float
 
 Armature buttonGlow(const std::string& name, float width, float height, Tint tint, int frames) {
     Armature arm = Armature::centred(name, width, height);
-    // The glow picture is a soft filled 270 x 105 rounded box on a 320 x 150 canvas: sized to
-    // stand out 25 points around the button, faint enough to only lighten the button itself.
+    // The halo picture is a soft 270 x 105 rounded box on a 320 x 150 canvas with the face left
+    // clear: sized to stand out 25 points around the button, it lights the edges and leaves the
+    // title on the face as it is.
     float sx = (width + 50) / 270.0f;
     float sy = (height + 50) / 105.0f;
     Part glow = glowPart(0, 0, 1, tint);
     glow.scaleX = sx;
     glow.scaleY = sy;
-    arm.part("glow", "button_glow", glow);
+    arm.part("glow", "button_halo", glow);
     Part shine = glowPart(-width * 0.38f, 0, 1, WARM_WHITE);
     shine.scaleY = height * 0.8f / 260.0f;
     shine.scaleX = 0.7f;

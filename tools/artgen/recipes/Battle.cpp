@@ -226,10 +226,11 @@ void drawLaserBadge(Canvas& c) {
     glyph(c, Glyph::laser, 4 + h / 2, c.cy(), h * 0.8, pal::white);
 }
 
+// The burst on top, and under it the dark plate that holds the sale's countdown.
 void drawFlashSale(Canvas& c) {
     cairo_t* cr = c.cr();
     const double cx = c.cx();
-    const double cy = c.cy() - 4;
+    const double cy = 58;
     glowShape(
         c, [&](cairo_t* m) { starPath(m, cx, cy, 50, 40, 12); }, 10, pal::gold.withAlpha(0.7));
     starPath(cr, cx, cy, 52, 42, 12);
@@ -237,6 +238,7 @@ void drawFlashSale(Canvas& c) {
     circle(cr, cx, cy, 36);
     strokeColor(cr, 3, pal::white.withAlpha(0.6));
     glyph(c, Glyph::lightning, cx, cy, 58, pal::gold.lighter(0.3));
+    pill(cr, 4, c.height() - 44, c.width() - 8, 40, pal::night.withAlpha(0.92), pal::red.darker(0.1), 3);
 }
 
 void drawStencilDisc(Canvas& c) {
@@ -360,13 +362,20 @@ void addBattleRecipes(RecipeBook& book) {
               [](Canvas& c) { drawCountBadge(c, pal::green, true); }});
     book.add({"battle/res/stop_ball.png", 84, 84, "recall-volley button (\"Button_stop_ball\")",
               drawRecallButton});
+    book.add({"battle/res/stop_ball_disabled.png", 84, 84,
+              "recall-volley button while no volley flies: greyed and dimmed", [](Canvas& c) {
+                  drawRecallButton(c);
+                  c.greyOut(0.4);
+              }});
     book.add({"battle/res/pause.png", 84, 84, "pause button (\"Button_paused\")",
               [](Canvas& c) { iconButton(c, Glyph::pause, pal::violet, false, true); }});
     book.add({"battle/res/laser_badge.png", 180, 56,
               "laser-sight countdown badge (\"Sprite_reflections\"); text to the right of the icon",
               drawLaserBadge});
-    book.add({"battle/res/flash_sale.png", 120, 120,
-              "flash-sale badge (\"Image_flash_sale\"), battle and main menu", drawFlashSale});
+    book.add({"battle/res/flash_sale.png", 132, 160,
+              "flash-sale badge (\"Image_flash_sale\"), battle and main menu: burst, and the countdown's "
+              "plate along the bottom (text centred 24 px above the bottom edge)",
+              drawFlashSale});
     book.add({"battle/res/aim_dot.png", 16, 16,
               "plain aim dot (the aim line itself uses the skin icon at 0.6)", drawAimDot});
     book.add({"battle/res/tip_pill.png",

@@ -16,6 +16,8 @@ void drawButton(Canvas& c, Color base, bool pressed) {
     look.radius = 30;
     look.lip = 9;
     look.pressed = pressed;
+    look.faceLight = TITLE_FACE_LIGHT;
+    look.gloss = TITLE_GLOSS;
     raisedTile(c, 8, 6, c.width() - 16, c.height() - 20, base, look);
 }
 
@@ -156,8 +158,9 @@ void addCommonRecipes(RecipeBook& book) {
         const char* name;
         Color color;
     };
-    const Tint buttons[] = {{"green", pal::green},   {"blue", pal::blue}, {"red", pal::red},
-                            {"orange", pal::orange}, {"grey", pal::grey}, {"violet", pal::violet}};
+    const Tint buttons[] = {{"green", titleTone::green}, {"blue", titleTone::blue},
+                            {"red", titleTone::red},     {"orange", titleTone::orange},
+                            {"grey", titleTone::grey},   {"violet", titleTone::violet}};
     for (const Tint& t : buttons) {
         const std::string base = std::string("common/res/btn_") + t.name;
         book.add({base + ".png", kButtonW, kButtonH,

@@ -212,6 +212,17 @@ void drawButtonGlow(Canvas& c) {
                    pal::white.withAlpha(0.9));
 }
 
+// The same glow with the button's face left clear: stretched over a button the way the glow is
+// (25 points around it), it lights the edges and keeps off the title.
+void drawButtonHalo(Canvas& c) {
+    drawButtonGlow(c);
+    cairo_t* cr = c.cr();
+    cairo_set_operator(cr, CAIRO_OPERATOR_DEST_OUT);
+    c.blurredShape([&](cairo_t* m) { roundRect(m, 46, 42, c.width() - 92, c.height() - 84, 22); }, 0, 0, 5,
+                   pal::white);
+    cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+}
+
 void drawBigRollback(Canvas& c) {
     glowShape(
         c, [&](cairo_t* m) { circle(m, c.cx(), c.cy(), c.width() * 0.34); }, 12, rgb(0x4CACEF, 0.8));
@@ -266,6 +277,10 @@ void addEffectRecipes(RecipeBook& book) {
               "animation part: diagonal shine swept over buttons and packs", drawSweep});
     book.add(
         {"common/fx/button_glow.png", 320, 150, "animation part: soft glow around a button", drawButtonGlow});
+    book.add({"common/fx/button_halo.png", 320, 150,
+              "animation part: the button glow with the face clear (stretched like it, 25 points around a "
+              "button)",
+              drawButtonHalo});
     book.add({"common/fx/flash.png", 128, 128, "animation part: white impact flash", drawSparkle});
     book.add({"common/fx/hammer.png", 160, 160, "animation part: hammer (pivot near the grip, head up-left)",
               [](Canvas& c) { hammer(c.cr(), c.cx(), c.cy(), 150, -35); }});

@@ -53,9 +53,10 @@ void drawPackButton(Canvas& c, bool pressed) {
     // Light pool behind the coins in the upper part.
     circle(cr, kPackW / 2.0, 100, 80);
     fillRadial(cr, kPackW / 2.0, 100, 80, pal::gold.withAlpha(0.35), pal::gold.withAlpha(0));
-    // Price bar along the bottom.
+    // Price bar along the bottom, in the deep green of the titled buttons: the price reads on it.
     roundRect(cr, 20, kPackH - 74, kPackW - 40, 50, 25);
-    fillLinear(cr, 0, kPackH - 74, 0, kPackH - 24, pal::green.lighter(0.15), pal::green.darker(0.2));
+    fillLinear(cr, 0, kPackH - 74, 0, kPackH - 24, titleTone::green.lighter(TITLE_FACE_LIGHT + TITLE_GLOSS),
+               titleTone::green.darker(0.1));
     if (pressed) {
         packFace(cr);
         fillColor(cr, pal::black.withAlpha(0.15));
@@ -107,7 +108,9 @@ void drawLaserPack(Canvas& c, bool pressed) {
     look.radius = 26;
     look.lip = 8;
     look.pressed = pressed;
-    raisedTile(c, 8, 6, c.width() - 16, c.height() - 20, rgb(0xC23A5A), look);
+    look.faceLight = TITLE_FACE_LIGHT;
+    look.gloss = TITLE_GLOSS;
+    raisedTile(c, 8, 6, c.width() - 16, c.height() - 20, titleTone::laser, look);
 }
 
 void drawLaserIcon(Canvas& c) {

@@ -1,0 +1,66 @@
+// The per-user data directory follows $XDG_DATA_HOME, then the home directory, and is made when
+// it is missing.
+#include "engine/platform/UserDataDir.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "engine/platform/LogCapture.h"
+#include "support/ScratchDir.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Sets an environment variable for the life of the object, then puts the old value back.
+class ScopedEnv {
+  public:
+    ScopedEnv(const char* name, const char* value) : _name(name) {
+        if (const char* old = std::getenv(name)) _old = old;
+        if (value != nullptr)
+            setenv(name, value, 1);
+        else
+            unsetenv(name);
+    }
+    ~ScopedEnv() {
+        if (_old)
+            setenv(_name, _old->c_str(), 1);
+        else
+            unsetenv(_name);
+    }
+
+  private:
+    const char* _name;
+    std::optional<std::string> _old;
+};
+
+}  // namespace
+
+TEST(UserDataDirTest, ComesFromXdgDataHomeThenTheHomeDirectory) {
+    testsupport::ScratchDir scratch;
+    {
+        ScopedEnv xdg("XDG_DATA_HOME", (scratch.path() + "xdg").c_str());
+        const std::string dir = engine::userDataDirectory("tivok");
+        EXPECT_EQ(dir, scratch.path() + "xdg/tivok");
+        EXPECT_TRUE(fs::is_directory(dir));
+    }
+    {
+        ScopedEnv xdg("XDG_DATA_HOME", nullptr);
+        ScopedEnv home("HOME", scratch.path().c_str());
+        const std::string dir = engine::userDataDirectory("tivok");
+        EXPECT_EQ(dir, scratch.path() + ".local/share/tivok");
+        EXPECT_TRUE(fs::is_directory(dir));
+    }
+}
+
+TEST(UserDataDirTest, NoHomeDirectoryAnswersEmptyAndSaysWhy) {
+    ScopedEnv xdg("XDG_DATA_HOME", nullptr);
+    ScopedEnv home("HOME", nullptr);
+    engine::LogCapture log;
+    EXPECT_EQ(engine::userDataDirectory("tivok"), "");
+    EXPECT_EQ(log.countContaining("no per-user data directory"), 1u);
+}
