@@ -58,15 +58,24 @@ inline std::pair<std::string, std::string> splitInput(const uint8_t* data, size_
     return {std::string(text.substr(0, nul)), std::string(text.substr(nul + 1))};
 }
 
-// A scratch folder of this process, made on first use.
-inline const std::string& scratchFolder() {
-    static const std::string folder = [] {
-        std::filesystem::path dir =
+// A scratch folder of this process, made on first use and removed at exit.
+struct ScratchFolder {
+    std::string path;
+    ScratchFolder() {
+        const std::filesystem::path dir =
             std::filesystem::temp_directory_path() / ("tivok-fuzz-" + std::to_string(::getpid()));
         std::filesystem::create_directories(dir);
-        return dir.string() + "/";
-    }();
-    return folder;
+        path = dir.string() + "/";
+    }
+    ~ScratchFolder() {
+        std::error_code ec;
+        std::filesystem::remove_all(path, ec);
+    }
+};
+
+inline const std::string& scratchFolder() {
+    static const ScratchFolder folder;
+    return folder.path;
 }
 
 inline std::string writeScratch(const std::string& name, const std::string& text) {
