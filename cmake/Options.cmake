@@ -10,7 +10,11 @@ if(TIVOK_SANITIZE)
   target_link_options(tivok_options INTERFACE -fsanitize=address,undefined)
 endif()
 if(TIVOK_FUZZ)
-  target_compile_options(tivok_options INTERFACE -fsanitize=fuzzer-no-link,address,undefined)
+  # Undefined behaviour stops a fuzz run like a crash does. The ignore list leaves out the one
+  # known fault of the packaged RapidJSON (a null pointer plus an offset in its parse stack).
+  target_compile_options(tivok_options INTERFACE
+    -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all
+    -fsanitize-ignorelist=${PROJECT_SOURCE_DIR}/fuzz/ubsan_ignorelist.txt)
   target_link_options(tivok_options INTERFACE -fsanitize=address,undefined)
 endif()
 

@@ -7,6 +7,8 @@
 function(tivok_generate_resources name)
   cmake_parse_arguments(GEN "" "TOOL" "ARGS;DEPENDS" ${ARGN})
   set(stamp "${CMAKE_BINARY_DIR}/stamps/${name}.stamp")
+  # Ninja makes an output's folder itself; Makefiles do not.
+  file(MAKE_DIRECTORY "${CMAKE_BINARY_DIR}/stamps")
   add_custom_command(
     OUTPUT "${stamp}"
     COMMAND $<TARGET_FILE:${GEN_TOOL}> "${TIVOK_RES_OUT}" ${GEN_ARGS}

@@ -79,7 +79,7 @@ bool setUpPlatform(const Options& o) {
     // Sounds resolve through the resource paths; the window plays them, a headless run is silent.
     auto* audio = engine::AudioEngine::getInstance();
     audio->setPathResolver(
-        [](const std::string& p) { return engine::FileUtils::getInstance().fullPathForFilename(p); });
+        [](const std::string& p) { return engine::FileUtils::getInstance().fullPathForResource(p); });
     if (!o.headless) audio->setBackend(std::make_shared<engine::SdlMixerBackend>());
     if (o.seed) engine::Random::seed(*o.seed);
     if (o.clock)

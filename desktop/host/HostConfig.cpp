@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <vector>
 
 #include "engine/platform/FileUtils.h"
 
@@ -22,10 +23,67 @@ std::optional<int64_t> wholeInteger(const std::string& text) {
     return static_cast<int64_t>(value);
 }
 
-std::string compactJson(const rapidjson::Value& value) {
+using Writer = rapidjson::Writer<rapidjson::StringBuffer>;
+
+// An array or object being written, and the index of its next element or member.
+struct OpenContainer {
+    const rapidjson::Value* value;
+    rapidjson::SizeType next;
+};
+
+// Writes a scalar whole; opens an array or object (its elements follow from the caller's loop).
+void writeOrOpen(const rapidjson::Value& v, Writer& writer, std::vector<OpenContainer>& open) {
+    if (v.IsArray()) {
+        writer.StartArray();
+        open.push_back({&v, 0});
+    } else if (v.IsObject()) {
+        writer.StartObject();
+        open.push_back({&v, 0});
+    } else if (v.IsString()) {
+        writer.String(v.GetString(), v.GetStringLength());
+    } else if (v.IsBool()) {
+        writer.Bool(v.GetBool());
+    } else if (v.IsInt()) {
+        writer.Int(v.GetInt());
+    } else if (v.IsUint()) {
+        writer.Uint(v.GetUint());
+    } else if (v.IsInt64()) {
+        writer.Int64(v.GetInt64());
+    } else if (v.IsUint64()) {
+        writer.Uint64(v.GetUint64());
+    } else if (v.IsDouble()) {
+        writer.Double(v.GetDouble());
+    } else {
+        writer.Null();
+    }
+}
+
+// The value as compact JSON text. The file sets how deep the value nests, so the walk keeps its
+// own stack instead of recursing (RapidJSON's Accept recurses once per level).
+std::string compactJson(const rapidjson::Value& root) {
     rapidjson::StringBuffer buffer;
-    rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
-    value.Accept(writer);
+    Writer writer(buffer);
+    std::vector<OpenContainer> open;
+    writeOrOpen(root, writer, open);
+    while (!open.empty()) {
+        const rapidjson::Value& container = *open.back().value;
+        const rapidjson::SizeType index = open.back().next++;
+        if (container.IsArray()) {
+            if (index == container.Size()) {
+                writer.EndArray();
+                open.pop_back();
+            } else {
+                writeOrOpen(container[index], writer, open);
+            }
+        } else if (index == container.MemberCount()) {
+            writer.EndObject();
+            open.pop_back();
+        } else {
+            const auto& member = *(container.MemberBegin() + index);
+            writer.Key(member.name.GetString(), member.name.GetStringLength());
+            writeOrOpen(member.value, writer, open);
+        }
+    }
     return std::string(buffer.GetString(), buffer.GetSize());
 }
 

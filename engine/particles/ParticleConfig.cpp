@@ -145,10 +145,12 @@ class ConfigBuilder {
             error = "\"textureFileName\" is too long";
             return false;
         }
-        // Beside the particle file first, as particle editors write it; else a resource name.
+        // Beside the particle file first, as particle editors write it; else a resource name
+        // (the texture cache refuses one that leaves the resource tree).
         size_t slash = plistPath.find_last_of('/');
         std::string beside = slash == std::string::npos ? name : plistPath.substr(0, slash + 1) + name;
-        bool besideExists = !name.empty() && !FileUtils::getInstance().fullPathForFilename(beside).empty();
+        bool besideExists = !name.empty() && FileUtils::isResourceName(name) &&
+                            !FileUtils::getInstance().fullPathForFilename(beside).empty();
         _c.texture = besideExists ? beside : name;
         return true;
     }

@@ -189,6 +189,31 @@ std::string FileUtils::fullPathForFilename(const std::string& filename) const {
     return {};
 }
 
+bool FileUtils::isResourceName(std::string_view name) {
+    if (isAbsolute(name)) return false;
+    size_t start = 0;
+    while (start <= name.size()) {
+        size_t end = name.find('/', start);
+        if (end == std::string_view::npos) end = name.size();
+        if (name.substr(start, end - start) == "..") return false;
+        start = end + 1;
+    }
+    return true;
+}
+
+std::string FileUtils::fullPathForResource(const std::string& name) const {
+    if (isResourceName(name)) return fullPathForFilename(name);
+    bool first = false;
+    {
+        std::lock_guard lock(_mutex);
+        first = _refusedNames.insert(name).second;
+    }
+    if (first)
+        log(kTag, "refused the resource name \"" + name +
+                      "\": it leaves the resource tree (absolute or with a \"..\" step)");
+    return {};
+}
+
 std::string FileUtils::resolve(const std::string& path) const {
     return isAbsolute(path) ? path : fullPathForFilename(path);
 }

@@ -9,6 +9,10 @@
 // "res", "shop/res/x.png" and "res/shop/res/x.png" both find <root>/res/shop/res/x.png. A host
 // that is handed the res folder itself gives its parent as the root. Absolute names are used as
 // they stand.
+//
+// Names read from inside resource files (a layout's pictures, an atlas page, a particle texture,
+// a skin icon, a font, a sound) go through fullPathForResource instead, which keeps them inside
+// the resource tree: such a name is refused when it is absolute or has a ".." step.
 
 #include <cstddef>
 #include <cstdint>
@@ -16,6 +20,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -61,6 +66,11 @@ class FileUtils {
 
     // The first existing regular file for the name (see the top of this file), or "".
     std::string fullPathForFilename(const std::string& filename) const;
+    // The same for a name read from inside a resource file: "" for a name that is absolute or has
+    // a ".." step (with one log line per such name), so it can only find files of the tree.
+    std::string fullPathForResource(const std::string& name) const;
+    // Whether a name stays inside the folder it is resolved against: relative, no ".." step.
+    static bool isResourceName(std::string_view name);
     bool isFileExist(const std::string& path) const;
     // The whole file ("" or empty when it is missing, not a regular file, or larger than the cap).
     std::string getStringFromFile(const std::string& path, size_t maxBytes = DEFAULT_MAX_FILE_BYTES) const;
@@ -98,7 +108,8 @@ class FileUtils {
     mutable std::mutex _mutex;
     std::string _root;  // absolute, ends with "/"
     std::vector<std::string> _searchPaths;
-    std::string _writablePath;  // empty until set or first asked for
+    std::string _writablePath;                    // empty until set or first asked for
+    mutable std::set<std::string> _refusedNames;  // logged once each
 };
 
 }  // namespace engine

@@ -32,23 +32,46 @@ std::optional<KeyValueFile::Entries> KeyValueFile::parse(std::string_view text) 
     return entries;
 }
 
+namespace {
+
+using Writer = rapidjson::Writer<rapidjson::StringBuffer>;
+
+void writeEntry(Writer& writer, std::string_view key, const KeyValueFile::Value& value) {
+    writer.Key(key.data(), static_cast<rapidjson::SizeType>(key.size()), true);
+    if (const bool* b = std::get_if<bool>(&value)) {
+        writer.Bool(*b);
+    } else if (const int32_t* i = std::get_if<int32_t>(&value)) {
+        writer.Int(*i);
+    } else {
+        const std::string& s = std::get<std::string>(value);
+        writer.String(s.data(), static_cast<rapidjson::SizeType>(s.size()), true);
+    }
+}
+
+}  // namespace
+
 std::string KeyValueFile::serialize(const Entries& entries) {
     rapidjson::StringBuffer buffer;
-    rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
+    Writer writer(buffer);
     writer.StartObject();
-    for (const auto& [key, value] : entries) {
-        writer.Key(key.data(), static_cast<rapidjson::SizeType>(key.size()), true);
-        if (const bool* b = std::get_if<bool>(&value)) {
-            writer.Bool(*b);
-        } else if (const int32_t* i = std::get_if<int32_t>(&value)) {
-            writer.Int(*i);
-        } else {
-            const std::string& s = std::get<std::string>(value);
-            writer.String(s.data(), static_cast<rapidjson::SizeType>(s.size()), true);
-        }
-    }
+    for (const auto& [key, value] : entries) writeEntry(writer, key, value);
     writer.EndObject();
     return std::string(buffer.GetString(), buffer.GetSize());
+}
+
+size_t KeyValueFile::entryBytes(std::string_view key, const Value& value) {
+    rapidjson::StringBuffer buffer;
+    Writer writer(buffer);
+    writer.StartObject();
+    writeEntry(writer, key, value);
+    writer.EndObject();
+    return buffer.GetSize() - 2;  // without the braces
+}
+
+size_t KeyValueFile::serializedBytes(const Entries& entries) {
+    size_t bytes = 2 + (entries.empty() ? 0 : entries.size() - 1);  // braces and commas
+    for (const auto& [key, value] : entries) bytes += entryBytes(key, value);
+    return bytes;
 }
 
 }  // namespace engine

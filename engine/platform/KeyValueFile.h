@@ -27,6 +27,10 @@ class KeyValueFile {
     static std::optional<Entries> parse(std::string_view text);
     // Compact JSON, keys in byte order; parse(serialize(e)) gives back e.
     static std::string serialize(const Entries& entries);
+    // The bytes one entry takes in serialize's text ("key":value, without a separating comma).
+    static size_t entryBytes(std::string_view key, const Value& value);
+    // The size of serialize(entries), from its parts.
+    static size_t serializedBytes(const Entries& entries);
 };
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #include "engine/platform/UserDefault.h"
 
+#include <cassert>
 #include <memory>
 
 #include "engine/platform/FileUtils.h"
@@ -39,6 +40,7 @@ UserDefault::UserDefault(std::string path) : _path(std::move(path)) {
             return;
     }
     _entries = KeyValueFile::parse(read.text).value_or(KeyValueFile::Entries{});
+    _textBytes = KeyValueFile::serializedBytes(_entries);
 }
 
 UserDefault& UserDefault::getInstance() {
@@ -89,44 +91,60 @@ std::string UserDefault::getStringForKey(std::string_view key, const std::string
     return s ? *s : defaultValue;
 }
 
-void UserDefault::set(std::string_view key, KeyValueFile::Value value) {
+bool UserDefault::set(std::string_view key, KeyValueFile::Value value) {
     auto it = _entries.find(key);
+    if (it != _entries.end() && it->second == value) return true;
+    // The text's size after the change: the entry's bytes, and a comma for a new entry.
+    size_t bytes = _textBytes + KeyValueFile::entryBytes(key, value);
+    if (it != _entries.end()) {
+        bytes -= KeyValueFile::entryBytes(key, it->second);
+    } else if (!_entries.empty()) {
+        bytes += 1;
+    }
+    if (bytes > KeyValueFile::MAX_BYTES) {
+        log(kTag, "refused to store \"" + std::string(key) + "\": the store would take " +
+                      std::to_string(bytes) + " bytes, over its cap of " +
+                      std::to_string(KeyValueFile::MAX_BYTES) + "; the key keeps its previous value");
+        return false;
+    }
     if (it == _entries.end()) {
         _entries.emplace(std::string(key), std::move(value));
-    } else if (it->second != value) {
-        it->second = std::move(value);
     } else {
-        return;
+        it->second = std::move(value);
     }
+    _textBytes = bytes;
     _dirty = true;
     _waitForChange = false;
+    return true;
 }
 
-void UserDefault::setIntegerForKey(std::string_view key, int value) {
-    set(key, static_cast<int32_t>(value));
+bool UserDefault::setIntegerForKey(std::string_view key, int value) {
+    return set(key, static_cast<int32_t>(value));
 }
 
-void UserDefault::setBoolForKey(std::string_view key, bool value) {
-    set(key, value);
+bool UserDefault::setBoolForKey(std::string_view key, bool value) {
+    return set(key, value);
 }
 
-void UserDefault::setStringForKey(std::string_view key, const std::string& value) {
-    set(key, value);
+bool UserDefault::setStringForKey(std::string_view key, const std::string& value) {
+    return set(key, value);
 }
 
-void UserDefault::flush() {
-    if (!_dirty) return;
+bool UserDefault::flush() {
+    if (!_dirty) return true;
     if (write()) {
         _dirty = false;
-    } else {
-        // The values stay pending for the next change, flush, background or exit.
-        log(kTag, "could not write " + _path);
-        _waitForChange = true;
+        return true;
     }
+    // The values stay pending for the next change, flush, background or exit.
+    log(kTag, "could not write " + _path);
+    _waitForChange = true;
+    return false;
 }
 
 bool UserDefault::write() {
     std::string text = KeyValueFile::serialize(_entries);
+    assert(text.size() == _textBytes);
     if (text.size() > KeyValueFile::MAX_BYTES) return false;
     return FileUtils::writeFileAtomically(_path, text, isStoreText);
 }

@@ -4,6 +4,8 @@
 // of every frame in which something changed (the Director calls endOfFrame()), and when the app
 // goes to the background or exits (the host calls flushIfExists()). Every write is atomic and
 // keeps the previous file as ".bak"; loading falls back to it, then to an empty store.
+// The store's text never grows past the file cap: a change that would take it there is refused
+// (logged, and answered false), so every value the store holds can always be written.
 // Engine thread only.
 
 #include <optional>
@@ -33,25 +35,29 @@ class UserDefault {
     bool getBoolForKey(std::string_view key, bool defaultValue = false) const;
     std::string getStringForKey(std::string_view key, const std::string& defaultValue = "") const;
 
-    void setIntegerForKey(std::string_view key, int value);
-    void setBoolForKey(std::string_view key, bool value);
-    void setStringForKey(std::string_view key, const std::string& value);
+    // Each answers whether the store now holds the value. False, with one log line naming the
+    // key, when the change would make the store's text larger than KeyValueFile::MAX_BYTES: the
+    // key keeps its previous value (or stays absent).
+    bool setIntegerForKey(std::string_view key, int value);
+    bool setBoolForKey(std::string_view key, bool value);
+    bool setStringForKey(std::string_view key, const std::string& value);
 
-    // Writes now when anything changed since the last write. A store too large for the file cap
-    // is not written (the file on disk stays loadable); the values stay in memory.
-    void flush();
+    // Writes now when anything changed since the last write. Answers whether every value is on
+    // disk (false after a failed write, which is logged; the values stay pending).
+    bool flush();
 
     // Where the store lives.
     const std::string& getFilePath() const { return _path; }
 
   private:
     explicit UserDefault(std::string path);
-    void set(std::string_view key, KeyValueFile::Value value);
+    bool set(std::string_view key, KeyValueFile::Value value);
     const KeyValueFile::Value* find(std::string_view key) const;
     bool write();
 
     std::string _path;
     KeyValueFile::Entries _entries;
+    size_t _textBytes = 2;  // KeyValueFile::serializedBytes(_entries), kept up to date
     bool _dirty = false;
     bool _waitForChange = false;
 };

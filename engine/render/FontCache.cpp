@@ -95,7 +95,7 @@ std::shared_ptr<const std::string> FontCache::fileBytes(const std::string& fontF
     auto it = _files.find(fontFile);
     if (it != _files.end()) return it->second;
     std::string full =
-        _resolver ? _resolver(fontFile) : FileUtils::getInstance().fullPathForFilename(fontFile);
+        _resolver ? _resolver(fontFile) : FileUtils::getInstance().fullPathForResource(fontFile);
     std::optional<std::string> data;
     if (!full.empty()) data = FileUtils::readWholeFile(full, kMaxFontFileBytes);
     std::shared_ptr<const std::string> bytes;

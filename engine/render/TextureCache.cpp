@@ -120,7 +120,7 @@ void TextureCache::removeAllTextures() {
 }
 
 std::string TextureCache::fullPathFor(const std::string& name) const {
-    return _resolver ? _resolver(name) : FileUtils::getInstance().fullPathForFilename(name);
+    return _resolver ? _resolver(name) : FileUtils::getInstance().fullPathForResource(name);
 }
 
 Texture2D* TextureCache::load(const std::string& path) {

@@ -1,8 +1,9 @@
 #pragma once
 // Loads each image once by its resource name and keeps it, with the slice file that may go with
-// it. Names resolve through FileUtils (or a resolver a test installs). A missing or unreadable
-// image answers the shared placeholder (a magenta and black checker) and logs one line per name.
-// What the cache holds lives until it is destroyed.
+// it. Names resolve through FileUtils as names read from resource files, so only pictures of the
+// resource tree load (or through a resolver a test installs). A missing or unreadable image answers
+// the shared placeholder (a magenta and black checker) and logs one line per name. What the cache
+// holds lives until it is destroyed.
 
 #include <functional>
 #include <optional>

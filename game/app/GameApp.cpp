@@ -38,7 +38,7 @@ bool GameApp::applicationDidFinishLaunching() {
                                                        engine::ResolutionPolicy::SHOW_ALL);
     engine::FileUtils::getInstance().addSearchPath(RESOURCE_PATH);
     engine::AudioEngine::getInstance()->setPathResolver(
-        [](const std::string& path) { return engine::FileUtils::getInstance().fullPathForFilename(path); });
+        [](const std::string& path) { return engine::FileUtils::getInstance().fullPathForResource(path); });
 
     startManagers();
     runFirstScene();

@@ -3,6 +3,7 @@
 // revival on the board, a new battle, the restore of the saved one, and the falling chests.
 
 #include <algorithm>
+#include <climits>
 #include <vector>
 
 #include "engine/actions/ActionEase.h"
@@ -121,9 +122,11 @@ void BattleView::scrollEndCallback() {
 void BattleView::stopScroll() {
     status = STATUS_END;
     checkShowWarning();
-    // After a board clear above row 30 the board keeps coming until three rows have come in.
+    // After a board clear above row 30 the board keeps coming until three rows have come in (or
+    // the row counter of a broken save has reached the top of the int range, where it stays).
     const int row = state()->getRowIndex();
-    if (awesomeThisTurn && row > EXTRA_ROWS_ABOVE && state()->getAwesomeScore() + 2 >= row) {
+    if (awesomeThisTurn && row > EXTRA_ROWS_ABOVE && row < INT_MAX &&
+        int64_t{state()->getAwesomeScore()} + 2 >= row) {
         stop();
         return;
     }

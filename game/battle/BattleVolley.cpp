@@ -18,6 +18,7 @@
 #include "game/battle/ZafBox.h"
 #include "game/services/AudioManager.h"
 #include "game/state/BattleStatusManager.h"
+#include "game/state/StateUtil.h"
 
 namespace {
 
@@ -218,7 +219,7 @@ Ball* BattleView::emitBall(Ball* parent) {
     ball->setParentBall(parent);
     flyingBalls.emplace_back(ball);
     lastEmittedBall = ball;
-    updateRemainingBallText(totalBalls - emittedBalls);
+    updateRemainingBallText(stateutil::clampToInt(int64_t{totalBalls} - emittedBalls));
     return ball;
 }
 

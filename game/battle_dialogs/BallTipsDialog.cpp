@@ -9,6 +9,7 @@
 #include "game/services/LanguageManager.h"
 #include "game/state/BattleStatusManager.h"
 #include "game/state/StartLevelConfig.h"
+#include "game/state/StateUtil.h"
 
 namespace ui = engine::ui;
 
@@ -52,7 +53,8 @@ void BallTipsDialog::initDialog(engine::Node* rootNode) {
     okText->setString(lang->getText("OK"));
 
     // A new battle at start level n starts with n + 1 balls.
-    const int balls = (levelConfig != nullptr ? levelConfig->getBalls() : state->getStartLevel()) + 1;
+    const int balls = stateutil::saturatingAdd(
+        levelConfig != nullptr ? levelConfig->getBalls() : state->getStartLevel(), 1);
     const std::string count = std::to_string(balls);
     const int row = state->getRowIndex();
     const bool master = row == state->getMasterLevel() && state->getMasterChance();

@@ -7,6 +7,7 @@
 #include "game/battle_dialogs/DialogSupport.h"
 #include "game/services/LanguageManager.h"
 #include "game/state/GiftConfig.h"
+#include "game/state/StateUtil.h"
 
 namespace freerevival {
 
@@ -51,7 +52,8 @@ const char* MilestoneTip::icon() const {
 
 std::string MilestoneTip::text(int rowIndex, const char* rowsLeftKey) const {
     if (level == rowIndex) return LanguageManager::getInstance()->getText("Continue to get");
-    return LanguageManager::getInstance()->getText(rowsLeftKey, level - rowIndex);
+    return LanguageManager::getInstance()->getText(rowsLeftKey,
+                                                   stateutil::clampToInt(int64_t{level} - rowIndex));
 }
 
 void MilestoneTip::apply(engine::ui::Text* tips, engine::Node* iconNode, int rowIndex,

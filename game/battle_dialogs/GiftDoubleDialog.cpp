@@ -13,6 +13,7 @@
 #include "game/services/AudioManager.h"
 #include "game/state/BattleStatusManager.h"
 #include "game/state/GiftConfig.h"
+#include "game/state/StateUtil.h"
 
 namespace ui = engine::ui;
 
@@ -125,8 +126,8 @@ void GiftDoubleDialog::initDialog(engine::Node* rootNode) {
 
 void GiftDoubleDialog::showMode(int mode, int giftType, int giftGold) {
     if (mode == MODE_BONUS) {
-        watchAdGoldText->setString(
-            dialogsupport::format("+%d", giftType == TYPE_GOLD ? giftGold + BONUS_GOLD : BONUS_GOLD));
+        watchAdGoldText->setString(dialogsupport::format(
+            "+%d", giftType == TYPE_GOLD ? stateutil::saturatingAdd(giftGold, BONUS_GOLD) : BONUS_GOLD));
         watchAdBtn->setVisible(
             AdPlayerManager::getInstance()->isRewardAdLoaded(AdPlayerManager::ID_REWARD_AD_GIFT_LEVEL));
         getBtn->setVisible(false);

@@ -136,7 +136,7 @@ void RevivalDrawingDialog::updateGoldText() {
 
 int RevivalDrawingDialog::getRandomLotteryFlag() {
     const int r = engine::Random::uniformInt(0, 100);
-    int sum = 0;
+    int64_t sum = 0;  // the probabilities come from a remote table
     for (int k = 0; k < BOXES; ++k) {
         sum += probabilityList[static_cast<size_t>(k)];
         if (r < sum) {

@@ -148,7 +148,7 @@ void LotteryDialog::onEnter() {
         state->updateLastLotteryTime(now);
         state->setCurLotteryIndex(1);
     }
-    oneMoreUsed = freeInterval + lastLotteryTime - now >= 0;
+    oneMoreUsed = secondsToFreeSpins(now) >= 0;
     scheduleUpdate();
 }
 
@@ -246,10 +246,14 @@ void LotteryDialog::showSpinButtons(bool fiveFree, bool oneMore, bool twoAndFive
     fiveMoreBtn->setVisible(twoAndFiveMore);
 }
 
+int64_t LotteryDialog::secondsToFreeSpins(int64_t now) const {
+    return stateutil::saturatingSub64(stateutil::saturatingAdd64(freeInterval, lastLotteryTime), now);
+}
+
 void LotteryDialog::updateBtn() {
     const int64_t now = engine::Clock::now();
     if (type == TYPE_MAIN_PAGE) {
-        const int64_t remaining = freeInterval + lastLotteryTime - now;
+        const int64_t remaining = secondsToFreeSpins(now);
         if (remaining < 0) {
             countdownText->setVisible(false);
             if (status == STATUS_END) lotteryIndex = 0;
@@ -282,7 +286,7 @@ void LotteryDialog::updateBtn() {
 
 void LotteryDialog::onLotteryStop() {
     BattleStatusManager* state = BattleStatusManager::getInstance();
-    lotteryIndex += 1;
+    lotteryIndex = stateutil::saturatingAdd(lotteryIndex, 1);
     std::string prizeId;
     std::string reward = "NULL";
     int count = 0;

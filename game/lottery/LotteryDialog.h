@@ -126,6 +126,8 @@ class LotteryDialog : public BaseDialog {
     void onPrizeAnimComplete(engine::ArmatureDisplay* armature);
     void showSpinButtons(bool fiveFree, bool oneMore, bool twoAndFiveMore);
     const LotteryConfig* drawPrize(int* sector);
+    // freeInterval + lastLotteryTime - now, saturating (the interval is a remote 64-bit value).
+    int64_t secondsToFreeSpins(int64_t now) const;
 
     // ---- dialog
     int type = TYPE_MAIN_PAGE;

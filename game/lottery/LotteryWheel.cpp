@@ -85,7 +85,8 @@ const char* LotteryDialog::prizePictureOf(int sector) {
 }
 
 const LotteryConfig* LotteryDialog::drawPrize(int* sector) {
-    int d = randomDraw ? randomDraw(1, 100) : 1;
+    // 64-bit: the remote table may hold probabilities far below zero.
+    int64_t d = randomDraw ? randomDraw(1, 100) : 1;
     int index = 0;
     for (const LotteryConfig* entry : BattleStatusManager::getInstance()->getLotteryConfigList()) {
         if (entry->getProbability() < d) {

@@ -29,6 +29,7 @@
 #include "game/services/AudioManager.h"
 #include "game/shop/ShopScene.h"
 #include "game/state/BattleStatusManager.h"
+#include "game/state/StateUtil.h"
 
 namespace ui = engine::ui;
 
@@ -46,7 +47,9 @@ constexpr float EDGE_MARGIN = 16.0f;
 constexpr float EDGE_BORDER = 8.0f;
 
 bool isFreeSpinDue(int64_t last) {
-    return last + RemoteConfigHelper::getLong(MainView::KEY_LOTTERY_TIME) - engine::Clock::now() <= 0;
+    const int64_t due =
+        stateutil::saturatingAdd64(last, RemoteConfigHelper::getLong(MainView::KEY_LOTTERY_TIME));
+    return stateutil::saturatingSub64(due, engine::Clock::now()) <= 0;
 }
 
 }  // namespace

@@ -1,11 +1,14 @@
 #include "game/monetization/BillingManager.h"
 
+#include <algorithm>
 #include <cstdio>
 
+#include "engine/platform/Log.h"
 #include "engine/platform/UserDefault.h"
 #include "game/bridge/BillingHelper.h"
 #include "game/services/EventReportManager.h"
 #include "game/state/BattleStatusManager.h"
+#include "game/state/PlayerKeys.h"
 #include "game/state/SavedBattle.h"
 
 namespace {
@@ -73,13 +76,22 @@ bool BillingManager::handlePurchaseResult(const Purchase& purchase, bool report)
         if (purchase.getProductId() != product.id) continue;
         // Written without a flush: the grant below flushes the store, so the order id and the
         // gold land on disk in the same write.
-        if (!purchase.getOrderId().empty()) rememberOrder(purchase.getOrderId());
+        const bool orderKept = purchase.getOrderId().empty() || rememberOrder(purchase.getOrderId());
         BattleStatusManager* state = BattleStatusManager::getInstance();
         if (product.flashSale)
             state->buyFlashSale7800();
         else
             state->addGold(product.gold, true);
-        engine::UserDefault::getInstance().flush();
+        // The store holds the new gold (the default ~gold can never equal it, so an absent key
+        // does not count) and the flush has put everything it holds on disk.
+        engine::UserDefault& store = engine::UserDefault::getInstance();
+        const bool goldKept = store.getIntegerForKey(PlayerKeys::GOLD, ~state->getGold()) == state->getGold();
+        if (!store.flush() || !orderKept || !goldKept) {
+            engine::log("billing", std::string("the grant of ") + product.id + " (order \"" +
+                                       purchase.getOrderId() +
+                                       "\") is not stored yet; the recharge is not reported");
+            return true;
+        }
         if (report) reportRechargeResult(product.id, product.cost, purchase.getOrderId(), product.gold);
         return true;
     }
@@ -102,17 +114,32 @@ void BillingManager::reportRechargeResult(const std::string& productId, float co
 }
 
 bool BillingManager::isOrderGranted(const std::string& orderId) const {
-    return grantedOrderIds.count(orderId) > 0;
+    return std::find(grantedOrderIds.begin(), grantedOrderIds.end(), orderId) != grantedOrderIds.end();
 }
 
 void BillingManager::loadGrantedOrders() {
     const std::string text = engine::UserDefault::getInstance().getStringForKey(KEY_GRANTED_ORDER_IDS, "");
-    if (auto ids = decodeIdList(text)) grantedOrderIds.insert(ids->begin(), ids->end());
+    if (auto ids = decodeIdList(text)) grantedOrderIds = std::move(*ids);
+    dropOldestOrders();
 }
 
-void BillingManager::rememberOrder(const std::string& orderId) {
-    grantedOrderIds.insert(orderId);
-    engine::UserDefault::getInstance().setStringForKey(
-        KEY_GRANTED_ORDER_IDS,
-        encodeIdList(std::vector<std::string>(grantedOrderIds.begin(), grantedOrderIds.end())));
+bool BillingManager::rememberOrder(const std::string& orderId) {
+    grantedOrderIds.push_back(orderId);
+    dropOldestOrders();
+    return engine::UserDefault::getInstance().setStringForKey(KEY_GRANTED_ORDER_IDS,
+                                                              encodeIdList(grantedOrderIds));
+}
+
+void BillingManager::dropOldestOrders() {
+    // Counted from the latest: each id takes its encoded string and, after the first, a comma.
+    size_t keep = 0;
+    size_t bytes = 2;
+    for (auto id = grantedOrderIds.rbegin(); id != grantedOrderIds.rend() && keep < MAX_GRANTED_ORDER_IDS;
+         ++id) {
+        const size_t idBytes = encodeIdList({*id}).size() - 2 + (keep > 0 ? 1 : 0);
+        if (bytes + idBytes > MAX_GRANTED_ORDER_TEXT_BYTES) break;
+        bytes += idBytes;
+        ++keep;
+    }
+    grantedOrderIds.erase(grantedOrderIds.begin(), grantedOrderIds.end() - static_cast<std::ptrdiff_t>(keep));
 }

@@ -39,14 +39,20 @@ bool isDigit(char c) {
     return std::isdigit(static_cast<unsigned char>(c)) != 0;
 }
 
-// Reads digits or a '*' at i; a '*' consumes an int argument.
-void readCount(std::string_view f, size_t& i, std::vector<std::string>& args) {
+// Reads digits or a '*' at i; a '*' consumes an int argument. False when the digits ask for
+// more than MAX_WIDTH characters.
+bool readCount(std::string_view f, size_t& i, std::vector<std::string>& args) {
     if (i < f.size() && f[i] == '*') {
         args.emplace_back("*");
         ++i;
-        return;
+        return true;
     }
-    while (i < f.size() && isDigit(f[i])) ++i;
+    int count = 0;
+    for (; i < f.size() && isDigit(f[i]); ++i) {
+        count = count * 10 + (f[i] - '0');
+        if (count > MAX_WIDTH) return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -70,10 +76,10 @@ std::optional<std::vector<std::string>> argumentsOf(std::string_view f) {
         if (probe > i && probe < f.size() && f[probe] == '$') return std::nullopt;
 
         while (i < f.size() && isFlag(f[i])) ++i;
-        readCount(f, i, args);
+        if (!readCount(f, i, args)) return std::nullopt;
         if (i < f.size() && f[i] == '.') {
             ++i;
-            readCount(f, i, args);
+            if (!readCount(f, i, args)) return std::nullopt;
         }
         std::string length;
         while (i < f.size() && (f[i] == 'h' || f[i] == 'l' || f[i] == 'L' || f[i] == 'q' || f[i] == 'j' ||

@@ -239,8 +239,10 @@ void BattleStatusManager::listenToWatchAdCounterUpdate(engine::EventCustom*) {
     const int64_t now = engine::Clock::now();
     const int counter = AdPlayerManager::getInstance()->getWatchedRewardAdCounter();
     const int32_t gap = static_cast<int32_t>(RemoteConfigHelper::getLong("flash_sale_gap_time"));
-    if (counter < RemoteConfigHelper::getLong("flash_sale_max_ad") || flashSaleEndTime + gap >= now) return;
-    flashSaleEndTime = now + RemoteConfigHelper::getLong("flash_sale_time");
+    if (counter < RemoteConfigHelper::getLong("flash_sale_max_ad") ||
+        stateutil::saturatingAdd64(flashSaleEndTime, gap) >= now)
+        return;
+    flashSaleEndTime = stateutil::saturatingAdd64(now, RemoteConfigHelper::getLong("flash_sale_time"));
     store().setIntegerForKey(PlayerKeys::FLASH_SALE_END_TIME, stateutil::toStoredTime(flashSaleEndTime));
     post(EVENT_FLASH_SALE_START);
 }

@@ -7,6 +7,7 @@
 #include "game/state/ConfigTables.h"
 #include "game/state/JsonText.h"
 #include "game/state/PlayerKeys.h"
+#include "game/state/StateUtil.h"
 
 namespace {
 
@@ -67,7 +68,7 @@ void BattleStatusManager::selectBall(const std::string& ballId) {
 bool BattleStatusManager::buyBall(const std::string& ballId) {
     BallConfig* skin = getBallConfigFromMap(ballId);
     if (!skin || gold < skin->getPrice()) return false;
-    addGold(-skin->getPrice(), false);
+    addGold(stateutil::clampToInt(-int64_t{skin->getPrice()}), false);
     selectBall(ballId);
     ownedBallConfigs[ballId] = skin;
     saveBallStatus();

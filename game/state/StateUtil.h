@@ -23,6 +23,20 @@ inline int saturatingAdd(int a, int b) {
     return clampToInt(int64_t{a} + b);
 }
 
+// Sums and differences of 64-bit numbers where one side is a remote value (any 64-bit number the
+// host hands over): clamped to the 64-bit range instead of overflowing.
+inline int64_t saturatingAdd64(int64_t a, int64_t b) {
+    int64_t sum = 0;
+    if (!__builtin_add_overflow(a, b, &sum)) return sum;
+    return b > 0 ? INT64_MAX : INT64_MIN;
+}
+
+inline int64_t saturatingSub64(int64_t a, int64_t b) {
+    int64_t difference = 0;
+    if (!__builtin_sub_overflow(a, b, &difference)) return difference;
+    return b < 0 ? INT64_MAX : INT64_MIN;
+}
+
 // Ring slot of any row index, negative ones included.
 inline int ringSlot(int64_t row, int size = 8) {
     return static_cast<int>(((row % size) + size) % size);

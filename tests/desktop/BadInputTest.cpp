@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <regex>
 #include <sstream>
@@ -75,6 +76,73 @@ TEST_F(BadInputTest, ARowIndexAtTheEndsOfTheIntRangeStillPlaysThrough) {
         EXPECT_EQ(run("--frames 400 --script '" + dir.file("play.txt") + "'"), 0) << row << "\n" << output;
         EXPECT_TRUE(sanitizersQuiet()) << row << "\n" << output;
     }
+}
+
+// A remote value nested 100,000 deep (200 KB, well under the configuration's cap) goes to the game
+// as its text without a recursion per level.
+TEST_F(BadInputTest, ARemoteValueNestedDeepStillRuns) {
+    const int depth = 100000;
+    writeText(dir.file("host.json"), "{\"remote_config\":{\"lottery_level_config\":" +
+                                         std::string(depth, '[') + std::string(depth, ']') + "}}");
+    EXPECT_EQ(run("--frames 120 --host-config '" + dir.file("host.json") + "'"), 0) << output;
+    EXPECT_TRUE(sanitizersQuiet()) << output;
+}
+
+// Remote free-spin intervals at the ends of the 64-bit range, with a free spin stored, at launch.
+TEST_F(BadInputTest, ALotteryIntervalAtTheEndsOfTheRangeStillLaunches) {
+    ASSERT_EQ(run("--frames 120"), 0) << output;
+    std::string store = readText(data() + "UserDefault.json");
+    ASSERT_EQ(store.back(), '}');
+    store.insert(store.size() - 1, ",\"LAST_LOTTERY_TIME\":1767225000");
+    for (const char* interval : {"9223372036854775807", "-9223372036854775808"}) {
+        writeText(data() + "UserDefault.json", store);
+        writeText(dir.file("host.json"),
+                  std::string("{\"remote_config\":{\"lottery_time\":") + interval + "}}");
+        EXPECT_EQ(run("--frames 120 --host-config '" + dir.file("host.json") + "'"), 0) << interval << "\n"
+                                                                                        << output;
+        EXPECT_TRUE(sanitizersQuiet()) << interval << "\n" << output;
+    }
+}
+
+// Translations that pad their numbers to a billion characters are skipped: the run ends in its
+// usual time and memory, with the English texts.
+TEST_F(BadInputTest, TranslationsWithHugeFieldWidthsAreSkipped) {
+    namespace fs = std::filesystem;
+    const fs::path shipped(TIVOK_RES_DIR);
+    const fs::path res = dir.file("world/res");
+    fs::create_directories(res / "lang");
+    for (const auto& entry : fs::directory_iterator(shipped))
+        if (entry.path().filename() != "lang")
+            fs::create_directory_symlink(entry.path(), res / entry.path().filename());
+    for (const auto& entry : fs::directory_iterator(shipped / "lang"))
+        if (entry.path().filename() != "en_text.json")
+            fs::create_symlink(entry.path(), res / "lang" / entry.path().filename());
+    const std::string english = readText((shipped / "lang/en_text.json").string());
+    writeText((res / "lang/en_text.json").string(),
+              std::regex_replace(english, std::regex("(\"content\": \"[^\"]*)%d"), "$1%1000000000d"));
+    ASSERT_NE(readText((res / "lang/en_text.json").string()).find("%1000000000d"), std::string::npos);
+    EXPECT_EQ(run("--frames 300 --lang en --res '" + res.string() + "'"), 0) << output;
+    EXPECT_TRUE(sanitizersQuiet()) << output;
+}
+
+// Two purchases with 600 KB order ids once outgrew the store, and the second one's gold was gone
+// after a relaunch: they are refused, and the ordinary purchase after them keeps its gold.
+TEST_F(BadInputTest, PurchasesWithHugeOrderIdsGrantNothingAndLoseNothing) {
+    ASSERT_EQ(run("--frames 60"), 0) << output;
+    const int before = goldIn(data() + "UserDefault.json");
+    ASSERT_GE(before, 0);
+    std::string script;
+    for (char c : {'a', 'b'})
+        script += "10 purchase 0 {\"orderId\":\"" + std::string(600000, c) +
+                  "\",\"productId\":\"com.quarvelo.gold_600\"}\n";
+    script += "20 purchase 0 {\"orderId\":\"GPA.1\",\"productId\":\"com.quarvelo.gold_600\"}\n";
+    writeText(dir.file("buy.txt"), script);
+    EXPECT_EQ(run("--frames 60 --script '" + dir.file("buy.txt") + "'"), 0) << output.substr(0, 2000);
+    EXPECT_TRUE(sanitizersQuiet()) << output.substr(0, 2000);
+    EXPECT_NE(output.find("refused"), std::string::npos) << output.substr(0, 2000);
+    ASSERT_EQ(run("--frames 60"), 0) << output;
+    EXPECT_EQ(goldIn(data() + "UserDefault.json"), before + 600);
+    EXPECT_LT(readText(data() + "UserDefault.json").size(), 64u * 1024u);
 }
 
 TEST_F(BadInputTest, ABrokenStoreFallsBackToItsBackupAndKeepsTheGold) {

@@ -91,6 +91,22 @@ TEST(HostConfig, DeepNestingIsRefusedWithoutOverflow) {
     EXPECT_FALSE(HostConfig::parse(deep, nullptr).has_value());
 }
 
+// A remote value goes back to the game as its compact text however deep it nests: the file sets
+// the depth, so writing it must not take stack per level.
+TEST(HostConfig, DeeplyNestedRemoteValuesComeBackAsTheirText) {
+    const int depth = 100000;
+    std::string arrays = std::string(depth, '[') + std::string(depth, ']');
+    std::string objects;
+    for (int i = 0; i < depth; ++i) objects += "{\"a\":";
+    objects += "[1,-2,3.5,true,null,\"x\"]" + std::string(depth, '}');
+    for (const std::string& value : {arrays, objects}) {
+        auto config = HostConfig::parse("{\"remote_config\":{\"k\":" + value + "}}", nullptr);
+        ASSERT_TRUE(config.has_value());
+        RemoteConfigHost remote(*config);
+        EXPECT_EQ(remote.getString("k"), value);
+    }
+}
+
 // The shipped configuration answers every remote key the game reads, with values of the shape
 // the game's readers expect.
 TEST(HostConfig, ShippedConfigurationAnswersEveryRemoteKey) {

@@ -1,6 +1,7 @@
 #include "engine/platform/UserDefault.h"
 
 #include <filesystem>
+#include <functional>
 
 #include "UserDefaultTestFixture.h"
 #include "engine/platform/LogCapture.h"
@@ -104,16 +105,45 @@ TEST_F(UserDefaultTest, EachWriteKeepsThePreviousFileAsBackup) {
     EXPECT_FALSE(fileExists(storePath() + ".tmp"));
 }
 
-TEST_F(UserDefaultTest, StoreBeyondTheFileCapStaysInMemoryOnly) {
+// A change that would make the file too large to write is refused and says so; everything the
+// store holds stays writable, so later changes still reach the disk.
+TEST_F(UserDefaultTest, AChangePastTheFileCapIsRefusedAndLaterWritesStillLand) {
     UserDefault& store = UserDefault::getInstance();
-    store.setIntegerForKey("GOLD", 1);
-    store.flush();
-    engine::LogCapture logs;
-    store.setStringForKey("HUGE", std::string(engine::KeyValueFile::MAX_BYTES, 'x'));
-    store.flush();
-    EXPECT_EQ(logs.count(), 1u);
-    EXPECT_EQ(readText(storePath()), R"({"GOLD":1})");
-    EXPECT_EQ(store.getStringForKey("HUGE").size(), engine::KeyValueFile::MAX_BYTES);
+    ASSERT_TRUE(store.setIntegerForKey("GOLD", 1));
+    ASSERT_TRUE(store.flush());
+    // {"GOLD":1,"PAD":"..."}: the padding that fills the cap exactly still fits.
+    const size_t room = engine::KeyValueFile::MAX_BYTES - std::string(R"({"GOLD":1,"PAD":""})").size();
+    ASSERT_TRUE(store.setStringForKey("PAD", std::string(room, 'x')));
+    ASSERT_TRUE(store.flush());
+    EXPECT_EQ(readText(storePath()).size(), engine::KeyValueFile::MAX_BYTES);
+
+    struct Case {
+        const char* what;
+        std::function<bool()> change;
+    } cases[] = {
+        {"a new key", [&] { return store.setBoolForKey("MORE", true); }},
+        {"a longer string", [&] { return store.setStringForKey("PAD", std::string(room + 1, 'x')); }},
+        {"a string that escapes longer",
+         [&] { return store.setStringForKey("PAD", std::string(room, '"')); }},
+        {"a wider number", [&] { return store.setIntegerForKey("GOLD", 10); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine::LogCapture logs;
+        EXPECT_FALSE(c.change());
+        ASSERT_EQ(logs.count(), 1u);
+        EXPECT_NE(logs.lines()[0].message.find("refused"), std::string::npos) << logs.lines()[0].message;
+    }
+    EXPECT_FALSE(store.getBoolForKey("MORE"));
+    EXPECT_EQ(store.getStringForKey("PAD").size(), room);
+    EXPECT_EQ(store.getIntegerForKey("GOLD"), 1);
+
+    // Shrinking is always taken, and then the gold of a later change is written.
+    ASSERT_TRUE(store.setStringForKey("PAD", "short"));
+    ASSERT_TRUE(store.setIntegerForKey("GOLD", 12345));
+    EXPECT_TRUE(store.flush());
+    EXPECT_EQ(readText(storePath()), R"({"GOLD":12345,"PAD":"short"})");
+    EXPECT_EQ(reload().getIntegerForKey("GOLD"), 12345);
 }
 
 TEST_F(UserDefaultTest, FailedWriteWaitsForTheNextChangeOrFlush) {

@@ -72,6 +72,27 @@ TEST_F(GameAppTest, LaunchSetsUpTheEngineAndRunsAScene) {
     EXPECT_NE(dynamic_cast<BaseScene*>(director->getRunningScene()), nullptr);
 }
 
+// Sounds resolve like every resource: only files of the resource tree (the climbing and the
+// absolute name both point at the file the first name finds).
+TEST_F(GameAppTest, SoundsResolveOnlyInsideTheResourceTree) {
+    GameApp app;
+    ASSERT_TRUE(app.applicationDidFinishLaunching());
+    struct Case {
+        std::string name;
+        bool found;
+    } cases[] = {
+        {"config/BallsSetting.json", true},
+        {"../state/res/config/BallsSetting.json", false},
+        {TIVOK_FIXTURES_DIR "/state/res/config/BallsSetting.json", false},
+    };
+    for (const Case& c : cases) {
+        sounds->clear();
+        engine::AudioEngine::getInstance()->playEffect(c.name);
+        ASSERT_EQ(sounds->plays().size(), 1u) << c.name;
+        EXPECT_EQ(!sounds->plays()[0].fullPath.empty(), c.found) << c.name;
+    }
+}
+
 TEST_F(GameAppTest, KeepsTheViewTheHostAlreadyMade) {
     auto* director = engine::Director::getInstance();
     director->setOpenGLView(engine::GLView::createWithFrameSize("window", engine::Size(1080, 1920)));

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <optional>
 
 #include "BattleFixture.h"
@@ -151,6 +152,19 @@ TEST_F(Turn, ABoardClearedAboveRow30BringsThreeRows) {
         EXPECT_EQ(file->rowIndex, c.finalRow) << "saved after every row";
         EXPECT_TRUE(view->getFlyingBalls().empty());
     }
+}
+
+// A broken save's row counter near the top of the int range: after a board clear the counter
+// rises to the top and stays there, so the extra rows stop instead of coming for ever.
+TEST_F(Turn, ABoardClearAtTheTopOfTheIntRangeEndsTheTurn) {
+    layBoard(INT_MAX - 1, {}, 3);
+    view->showAwesomeAnim();
+    for (int i = 0; i < 900 && (view->getStatus() != BattleView::STATUS_END || view->isAwesomeThisTurn());
+         ++i)
+        runFrames(1);
+    EXPECT_EQ(view->getStatus(), BattleView::STATUS_END);
+    EXPECT_FALSE(view->isAwesomeThisTurn());
+    EXPECT_EQ(state()->getRowIndex(), INT_MAX);
 }
 
 TEST_F(Turn, TheWarningLooksOnlyAtBoxesOfTheDeathRow) {

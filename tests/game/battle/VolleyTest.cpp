@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <map>
 #include <set>
 
@@ -48,6 +49,16 @@ TEST_F(Volley, OneBallEveryFivePassesAfterTheFirstSix) {
         EXPECT_EQ(view->getFlyingBalls().size(), static_cast<size_t>(c.emitted));
     }
     EXPECT_TRUE(view->getBallStart()->isVisible());
+}
+
+// A broken save's ball count far below zero: the first ball still flies, and no other follows.
+TEST_F(Volley, ABallCountAtTheBottomOfTheIntRangeLaunchesOneBall) {
+    layBoard(21, {kFarBox}, INT_MIN);
+    launchAt(SHALLOW);
+    ASSERT_EQ(view->getStatus(), BattleView::STATUS_START);
+    runFrames(30);
+    EXPECT_EQ(view->getEmittedBalls(), 1);
+    EXPECT_EQ(view->getFlyingBalls().size(), 1u);
 }
 
 TEST_F(Volley, StepsPerFrameFollowTheSpeedLevel) {

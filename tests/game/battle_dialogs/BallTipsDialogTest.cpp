@@ -5,9 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "DialogFixture.h"
 #include "engine/armature/ArmatureDisplay.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/platform/UserDefault.h"
 #include "engine/ui/RichText.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/WidgetLookup.h"
@@ -96,6 +99,18 @@ TEST_F(BallTipsDialogTest, MessageAndItsHighlightedCount) {
         hostView->hideDialog(dialog);
         runFrames(30);
     }
+}
+
+// Past the last milestone the count is the stored start level plus one; a broken store's start
+// level at the top of the int range stays there.
+TEST_F(BallTipsDialogTest, CountPastTheLastMilestoneStopsAtTheTopOfTheIntRange) {
+    engine::UserDefault::getInstance().setIntegerForKey("START_LEVEL", INT_MAX);
+    relaunch();
+    state()->setNextStartLevelEndConfig();
+    state()->updateNextStartLevelConfig();
+    ASSERT_EQ(state()->getNextStartLevelConfig(), nullptr);
+    open(30, true);
+    EXPECT_EQ(dialog->getMessageText()->getElements().at(1).text, "2147483647");
 }
 
 TEST_F(BallTipsDialogTest, ClosesOnATapOnlyOnceTheAnimationHasEnded) {

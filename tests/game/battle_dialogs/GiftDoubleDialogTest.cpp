@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "DialogFixture.h"
 #include "engine/armature/ArmatureFactory.h"
 #include "engine/ui/Button.h"
@@ -83,6 +85,9 @@ TEST_F(GiftDoubleDialogTest, WhatTheCardShows) {
         {"rollback gift", 1, 2, 10, "0", true, "Sprite_back", "+2", "+20", true, false, false},
         {"reflection gift", 2, 1, 10, "0", true, "Sprite_physic", "+1", "+20", true, false, false},
         {"doubling offer", 0, 0, 30, "1", true, "Sprite_coin", "+30", nullptr, false, true, true},
+        // A remote table's gold at the top of the int range: the bonus stops there.
+        {"gold gift at the top of the int range", 0, 0, INT_MAX, "0", true, "Sprite_coin", "+2147483647",
+         "+2147483647", true, false, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <climits>
 
 #include "DialogFixture.h"
 #include "engine/platform/Random.h"
@@ -170,4 +171,16 @@ TEST_F(RevivalDrawingDialogTest, ShortRemoteTablesLeaveTheMissingBoxesEmpty) {
     runFrames(40);
     finishDraw();
     EXPECT_LT(dialog->getResultIndex(), 2);
+}
+
+// The weights come from a remote table and may sit at the ends of the int range: they add up in
+// 64 bits, so two weights of INT_MIN are never cancelled by wrapping and no box matches (the
+// previous box stays).
+TEST_F(RevivalDrawingDialogTest, WeightsAtTheEndsOfTheIntRangeAddUpWithoutOverflow) {
+    host.strings["revival_treasure_probability_config"] = "[-2147483648,-2147483648,2147483647,2147483647]";
+    relaunch();
+    open();
+    ASSERT_EQ(dialog->getProbabilityList(), (std::array<int, 4>{INT_MIN, INT_MIN, INT_MAX, INT_MAX}));
+    EXPECT_EQ(dialog->getResultIndex(), 0);
+    EXPECT_EQ(dialog->getRandomLotteryFlag(), 0);
 }

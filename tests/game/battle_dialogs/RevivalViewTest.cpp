@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "DialogFixture.h"
 #include "engine/core/Director.h"
 #include "engine/platform/Clock.h"
@@ -321,6 +323,10 @@ TEST_F(RevivalTipTest, NextMilestoneTip) {
         {"gift at the dead row",
          R"([{"id":"1","level":"37","gifttype":"0","giftnumber":"0","gold":"30","ad":"0","multiple":"3"}])",
          "[]", 37, "battle/res/xiaobaoxiang_01.png", "Continue to get"},
+        // A broken save's row at the bottom of the int range: the rows left stop at the int's top.
+        {"row far below the gift",
+         R"([{"id":"1","level":"45","gifttype":"0","giftnumber":"0","gold":"30","ad":"0","multiple":"3"}])",
+         "[]", INT_MIN, "battle/res/xiaobaoxiang_01.png", "2147483647 MORE TO GET"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

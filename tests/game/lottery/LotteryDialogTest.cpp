@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include "LotteryFixture.h"
 #include "engine/platform/Clock.h"
 #include "game/services/EventReportManager.h"
@@ -109,6 +111,28 @@ TEST_F(LotteryDialogTest, CountdownShowsTheTimeToTheNextFreeSpins) {
     EXPECT_FALSE(shown(dialog, "Text_countdown_tips"));
     EXPECT_EQ(buttons(dialog), "FB");
     EXPECT_EQ(dialog->getLotteryIndex(), 0);
+}
+
+// The remote interval may be any 64-bit number: the timer saturates instead of overflowing.
+TEST_F(LotteryDialogTest, IntervalsAtTheEndsOfTheRangeKeepTheTimerInBounds) {
+    state()->updateLastLotteryTime(T0 - 100);
+    state()->setCurLotteryIndex(3);
+    host.longs["lottery_time"] = INT64_MAX;
+    LotteryDialog* cooling = openLottery(LotteryDialog::TYPE_MAIN_PAGE);
+    ASSERT_NE(cooling, nullptr);
+    runFrames(1);
+    EXPECT_EQ(text(cooling, "Text_countdown_tips").rfind("Next Free 2147483647:", 0), 0u)
+        << text(cooling, "Text_countdown_tips");
+    EXPECT_EQ(buttons(cooling), "TMB");
+    cooling->backBtnCallback(nullptr);
+    runFrames(30);
+
+    host.longs["lottery_time"] = INT64_MIN;
+    LotteryDialog* due = openLottery(LotteryDialog::TYPE_MAIN_PAGE);
+    ASSERT_NE(due, nullptr);
+    runFrames(1);
+    EXPECT_FALSE(shown(due, "Text_countdown_tips"));
+    EXPECT_EQ(buttons(due), "FB");
 }
 
 TEST_F(LotteryDialogTest, MainPageSequenceFromDueFreeSpins) {

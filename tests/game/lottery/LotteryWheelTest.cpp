@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
 
+#include <climits>
 #include <cmath>
 #include <fstream>
 #include <sstream>
@@ -91,7 +92,10 @@ TEST_P(LotteryDrawTest, WalksTheWeightsInOrder) {
 INSTANTIATE_TEST_SUITE_P(Weights, LotteryDrawTest,
                          testing::Values(DrawCase{{10, 20, 70}, 10, 0}, DrawCase{{10, 20, 70}, 11, 1},
                                          DrawCase{{10, 20, 70}, 31, 2}, DrawCase{{10, 20, 70}, 100, 2},
-                                         DrawCase{{10, 20, 30}, 61, -1}, DrawCase{{}, 1, -1}));
+                                         DrawCase{{10, 20, 30}, 61, -1}, DrawCase{{}, 1, -1},
+                                         // A remote table's weights at the ends of the int range.
+                                         DrawCase{{INT_MIN, INT_MAX}, 1, -1},
+                                         DrawCase{{INT_MAX, 10}, 100, 0}));
 
 // ---- the planned travel
 

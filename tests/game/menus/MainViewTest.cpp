@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 
 #include "engine/armature/ArmatureFactory.h"
 #include "engine/core/Director.h"
@@ -152,6 +153,7 @@ struct LotteryEntryCase {
     int64_t lastSpin;  // 0: none stored; else seconds before now
     bool panel;
     bool dialogAtStart;
+    int64_t interval = 14400;  // the remote "lottery_time"
 };
 
 void PrintTo(const LotteryEntryCase& c, std::ostream* os) {
@@ -162,6 +164,7 @@ class MainViewLottery : public MainViewTest, public testing::WithParamInterface<
 
 TEST_P(MainViewLottery, EntryAndStartUpDialogFollowTheFreeSpinTime) {
     const LotteryEntryCase& c = GetParam();
+    host.longs["lottery_time"] = c.interval;
     if (c.lastSpin > 0) state()->updateLastLotteryTime(T0 - c.lastSpin);
     ASSERT_TRUE(openMenu());
     runFrames(1);
@@ -176,14 +179,16 @@ TEST_P(MainViewLottery, EntryAndStartUpDialogFollowTheFreeSpinTime) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Times, MainViewLottery,
-                         testing::Values(LotteryEntryCase{"never_spun", 0, false, false},
-                                         LotteryEntryCase{"due_exactly_now", 14400, true, true},
-                                         LotteryEntryCase{"one_second_to_go", 14399, true, false},
-                                         LotteryEntryCase{"long_due", 90000, true, true}),
-                         [](const testing::TestParamInfo<LotteryEntryCase>& info) {
-                             return info.param.name;
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Times, MainViewLottery,
+    testing::Values(LotteryEntryCase{"never_spun", 0, false, false},
+                    LotteryEntryCase{"due_exactly_now", 14400, true, true},
+                    LotteryEntryCase{"one_second_to_go", 14399, true, false},
+                    LotteryEntryCase{"long_due", 90000, true, true},
+                    // Remote intervals at the ends of the 64-bit range.
+                    LotteryEntryCase{"interval_never_ends", 100, true, false, INT64_MAX},
+                    LotteryEntryCase{"interval_far_below_zero", 100, true, true, INT64_MIN}),
+    [](const testing::TestParamInfo<LotteryEntryCase>& info) { return info.param.name; });
 
 TEST_F(MainViewTest, StartUpLotteryOpensOnlyOnTheFirstEntry) {
     state()->updateLastLotteryTime(T0 - 20000);

@@ -2,8 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
+#include "engine/platform/KeyValueFile.h"
+#include "engine/platform/LogCapture.h"
 #include "engine/platform/UserDefault.h"
 #include "game/bridge/NativeCallbacks.h"
+#include "game/state/SavedBattle.h"
 #include "support/state/PlayerStateFixture.h"
 
 using namespace testsupport;
@@ -40,6 +45,42 @@ TEST(PurchaseRecord, ReadsOrderAndProduct) {
         p.setJsonStr(c.json);
         EXPECT_EQ(p.getOrderId(), c.order) << c.json;
         EXPECT_EQ(p.getProductId(), c.product) << c.json;
+    }
+}
+
+// Texts and order ids far beyond what a store sends are refused whole, with a line saying why.
+TEST(PurchaseRecord, TextsAndOrderIdsBeyondTheirLimitsAreRefused) {
+    auto purchaseText = [](const std::string& order, size_t padding) {
+        return R"({"orderId":")" + order + R"(","productId":"com.quarvelo.gold_600","pad":")" +
+               std::string(padding, ' ') + R"("})";
+    };
+    const std::string atLimit = purchaseText("o", 0);
+    const std::string fullText = purchaseText("o", Purchase::MAX_TEXT_BYTES - atLimit.size());
+    ASSERT_EQ(fullText.size(), 64u * 1024u);
+    struct Case {
+        const char* what;
+        std::string json;
+        bool kept;
+    } cases[] = {
+        {"a text of 64 KiB", fullText, true},
+        {"a text one byte over", purchaseText("o", Purchase::MAX_TEXT_BYTES - atLimit.size() + 1), false},
+        {"a 600 KB text", purchaseText("o", 600000), false},
+        {"an order id of 256 bytes", purchaseText(std::string(256, 'G'), 0), true},
+        {"an order id of 257 bytes", purchaseText(std::string(257, 'G'), 0), false},
+        {"a 600 KB order id", purchaseText(std::string(600000, 'G'), 0), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine::LogCapture logs;
+        Purchase p;
+        p.setJsonStr(R"({"orderId":"earlier","productId":"com.quarvelo.gold_600"})");
+        p.setJsonStr(c.json);
+        EXPECT_EQ(p.getProductId(), c.kept ? "com.quarvelo.gold_600" : "");
+        EXPECT_EQ(p.getOrderId().empty(), !c.kept);
+        ASSERT_EQ(logs.count(), c.kept ? 0u : 1u);
+        if (!c.kept) {
+            EXPECT_NE(logs.lines()[0].message.find("refused"), std::string::npos) << logs.lines()[0].message;
+        }
     }
 }
 
@@ -126,6 +167,92 @@ TEST_F(Billing, AnOrderIsGrantedOnceAcrossCodesAndLaunches) {
     EXPECT_FALSE(billing()->isOrderGranted("GPA.78"));
     billing()->onPurchaseResult(-2000, "", q);
     EXPECT_EQ(state()->getGold(), 1200);
+}
+
+// Two purchases with order ids of 600 KB would outgrow the store, and the second one's gold would
+// be lost at the next launch: they are refused, grant nothing and are not reported.
+TEST_F(Billing, HugeOrderIdsGrantNothing) {
+    for (char c : {'a', 'b'}) {
+        const std::string json =
+            R"({"orderId":")" + std::string(600000, c) + R"(","productId":"com.quarvelo.gold_600"})";
+        NativeCallbacks::onPurchaseResult(0, "", json);
+    }
+    EXPECT_EQ(state()->getGold(), 0);
+    EXPECT_TRUE(host.eventsNamed("EVENT_RECHARGE_FINISH").empty());
+    EXPECT_TRUE(billing()->getGrantedOrderIds().empty());
+    // The next ordinary purchase is granted and lands on disk.
+    NativeCallbacks::onPurchaseResult(0, "", R"({"orderId":"GPA.1","productId":"com.quarvelo.gold_600"})");
+    relaunch();
+    EXPECT_EQ(state()->getGold(), 600);
+    EXPECT_TRUE(billing()->isOrderGranted("GPA.1"));
+}
+
+// The granted order ids are bounded: the latest 1,000 are kept (fewer when their text would take
+// more than its share of the store), a longer list from a former launch is cut at load, and
+// every grant's gold reaches the disk.
+TEST_F(Billing, TheLatestGrantedOrdersAreKeptAndEveryGoldIsStored) {
+    struct Case {
+        const char* what;
+        int earlier;  // ids granted in a former launch
+        std::string (*orderId)(int n);
+        size_t kept;
+    } cases[] = {
+        {"plain ids, more than the bound stored", 1500, [](int n) { return "GPA." + std::to_string(n); },
+         1000},
+        {"longest ids", 998, [](int n) { return std::to_string(1000 + n) + std::string(252, 'x'); }, 1000},
+        // A quote takes two bytes in the array's text: an id of four digits and 252 quotes takes
+        // 510 bytes and a comma, so 641 of them fit in the 320 KiB of the array.
+        {"ids of quotes", 640, [](int n) { return std::to_string(1000 + n) + std::string(252, '"'); }, 641},
+    };
+    const int purchases = 5;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> earlier;
+        for (int n = 0; n < c.earlier; ++n) earlier.push_back(c.orderId(n));
+        relaunch();
+        engine::UserDefault::getInstance().setStringForKey(BillingManager::KEY_GRANTED_ORDER_IDS,
+                                                           encodeIdList(earlier));
+        const int goldBefore = state()->getGold();
+        host.clearRecords();
+        for (int n = c.earlier; n < c.earlier + purchases; ++n) {
+            std::string escaped;
+            for (char ch : c.orderId(n)) escaped += ch == '"' ? std::string("\\\"") : std::string(1, ch);
+            const Purchase p =
+                purchaseOf(R"({"orderId":")" + escaped + R"(","productId":"com.quarvelo.gold_600"})");
+            ASSERT_EQ(p.getOrderId(), c.orderId(n));
+            billing()->onPurchaseResult(0, "", p);
+        }
+        EXPECT_EQ(host.eventsNamed("EVENT_RECHARGE_FINISH").size(), static_cast<size_t>(purchases));
+        relaunch();
+        EXPECT_EQ(state()->getGold() - goldBefore, 600 * purchases) << "every grant's gold on disk";
+        const std::vector<std::string>& kept = billing()->getGrantedOrderIds();
+        EXPECT_EQ(kept.size(), c.kept);
+        ASSERT_FALSE(kept.empty());
+        EXPECT_EQ(kept.back(), c.orderId(c.earlier + purchases - 1));
+        EXPECT_EQ(kept.front(), c.orderId(c.earlier + purchases - static_cast<int>(c.kept)));
+        EXPECT_FALSE(billing()->isOrderGranted(c.orderId(0)));
+        EXPECT_LE(readFile("UserDefault.json").size(), engine::KeyValueFile::MAX_BYTES);
+    }
+}
+
+// A grant whose gold cannot be written yet stays in memory but is not reported; it is reported
+// for none of its later writes either, and the gold lands with the next write that works.
+TEST_F(Billing, AGrantIsReportedOnlyOnceItsGoldIsStored) {
+    state();
+    std::filesystem::create_directory(writable() + "UserDefault.json.tmp");
+    engine::LogCapture logs;
+    billing()->onPurchaseResult(0, "",
+                                purchaseOf(R"({"orderId":"GPA.9","productId":"com.quarvelo.gold_1650"})"));
+    EXPECT_EQ(state()->getGold(), 1650);
+    EXPECT_TRUE(host.eventsNamed("EVENT_RECHARGE_FINISH").empty());
+    bool said = false;
+    for (const auto& line : logs.lines())
+        said = said || line.message.find("not reported") != std::string::npos;
+    EXPECT_TRUE(said);
+    std::filesystem::remove(writable() + "UserDefault.json.tmp");
+    relaunch();
+    EXPECT_EQ(state()->getGold(), 1650);
+    EXPECT_TRUE(billing()->isOrderGranted("GPA.9"));
 }
 
 TEST_F(Billing, ResultsWithoutAnOrderIdGrantEveryTime) {

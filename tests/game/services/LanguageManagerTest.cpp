@@ -85,6 +85,20 @@ TEST(LanguageManagerText, BrokenTextsLeaveNoEntries) {
     EXPECT_EQ(lm->getText("BEST"), "BEST");
 }
 
+// A translation that pads its number to a billion characters would take gigabytes to format; it
+// is skipped like any other mismatch and the key's own text shows.
+TEST(LanguageManagerText, HugeFieldWidthsAreSkipped) {
+    LanguageManager* lm = LanguageManager::getInstance();
+    EXPECT_EQ(lm->loadTextMapFromText(R"([{"key": "BEST %d", "content": "BEST %1000000000d"},
+                                          {"key": "Need %d more coins", "content": "%.999999999d more"},
+                                          {"key": "BEST", "content": "MEJOR"}])"),
+              1u);
+    EXPECT_EQ(lm->getText("BEST %d", 42), "BEST 42");
+    EXPECT_EQ(lm->getText("Need %d more coins", 5), "Need 5 more coins");
+    EXPECT_EQ(lm->getText("BEST"), "MEJOR");
+    lm->loadTextMapFromText("[]");
+}
+
 // Every shipped translation must survive the placeholder check, or the English text would show.
 TEST(LanguageManagerText, ShippedLanguageFilesKeepEveryEntry) {
     for (const char* code : {"en", "ja", "pt", "ru", "es", "tr"}) {

@@ -3,11 +3,17 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "ShopFixture.h"
 #include "engine/core/Director.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/render/Sprite.h"
 #include "game/framework/BaseLayout.h"
 #include "game/services/EventReportManager.h"
 #include "game/state/BattleStatusManager.h"
+#include "support/ScratchDir.h"
 
 namespace {
 
@@ -38,6 +44,32 @@ TEST_F(ShopFixture, ListsTheHeaderThenRowsOfThreeSkins) {
     EXPECT_EQ(clicks(), 0u);
     EXPECT_EQ(view()->getSelectedItem(), row(0));
     EXPECT_EQ(view()->getGoldText()->getString(), "0");
+}
+
+// A skin table whose icons leave the resource tree: the cells show the placeholder, even where
+// the named file exists.
+TEST_F(ShopFixture, SkinIconsOutsideTheResourceTreeShowThePlaceholder) {
+    testsupport::ScratchDir table;
+    std::filesystem::create_directories(table.file("config"));
+    const std::filesystem::path res(TIVOK_RES_DIR);
+    const std::string climbing = "../" + res.parent_path().filename().string() + "/res/balls/ball_2.png";
+    ASSERT_TRUE(std::filesystem::exists(res.parent_path() / climbing));
+    std::ofstream(table.file("config/BallsSetting.json"))
+        << R"([{"id": "1", "name": "White", "icon": "balls/ball_1.png", "price": "0", "particle": ""},
+               {"id": "2", "name": "Up", "icon": ")"
+        << climbing << R"(", "price": "0", "particle": ""},
+               {"id": "3", "name": "Far", "icon": ")"
+        << TIVOK_RES_DIR << R"(/balls/ball_3.png", "price": "0", "particle": ""}])";
+    engine::FileUtils::getInstance().addSearchPath(table.path(), true);
+    relaunch();
+    ASSERT_TRUE(openShop());
+    const bool placeholder[] = {false, true, true};
+    for (int c = 0; c < 3; ++c) {
+        auto* ball = dynamic_cast<engine::Sprite*>(findByName(cell(0, c), "sprite_ball"));
+        ASSERT_NE(ball, nullptr);
+        ASSERT_NE(ball->getTexture(), nullptr);
+        EXPECT_EQ(ball->getTexture()->isPlaceholder(), placeholder[c]) << c;
+    }
 }
 
 TEST_F(ShopFixture, CellsShowSelectedOwnedFreeAndForSale) {

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include "engine/platform/Clock.h"
 #include "engine/platform/UserDefault.h"
 #include "game/state/PlayerKeys.h"
@@ -239,6 +241,21 @@ TEST_F(Economy, FlashSaleStartsAtTheThresholdAfterTheGap) {
     engine::Clock::advance(1);
     ads()->onRewardAdReward("x");
     EXPECT_EQ(heard(BattleStatusManager::EVENT_FLASH_SALE_START).count, 2);
+}
+
+// The remote sale length and gap may be any 64-bit number: the end time saturates, and a sale
+// that never ends never lets another start.
+TEST_F(Economy, FlashSaleTimesAtTheEndOfTheRangeSaturate) {
+    host.longs = {{"flash_sale_max_ad", 1}, {"flash_sale_gap_time", 1000}, {"flash_sale_time", INT64_MAX}};
+    listen(BattleStatusManager::EVENT_FLASH_SALE_START);
+    state();
+    ads()->init();
+    ads()->onRewardAdReward("x");
+    EXPECT_EQ(heard(BattleStatusManager::EVENT_FLASH_SALE_START).count, 1);
+    EXPECT_EQ(state()->getFalshSaleEndTime(), INT64_MAX);
+    engine::Clock::advance(86400);
+    ads()->onRewardAdReward("x");
+    EXPECT_EQ(heard(BattleStatusManager::EVENT_FLASH_SALE_START).count, 1);
 }
 
 TEST_F(Economy, RatingOffer) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "engine/platform/UserDefault.h"
 #include "game/state/PlayerKeys.h"
 #include "support/state/PlayerStateFixture.h"
@@ -48,6 +50,18 @@ TEST_F(Skins, BuyingWithExactlyThePrice) {
     EXPECT_EQ(bought[0].params["cost"], "500");
     EXPECT_EQ(bought[0].params["gold"], "0");
     EXPECT_FALSE(s->buyBall("unknown"));
+}
+
+// A broken skin table's prices at the ends of the int range: the payment saturates.
+TEST_F(Skins, PricesAtTheEndsOfTheIntRangeSaturateTheGold) {
+    useResources("state_extreme_price");
+    relaunch();
+    BattleStatusManager* s = state();
+    ASSERT_EQ(s->getGold(), 0);
+    ASSERT_TRUE(s->buyBall("9"));
+    EXPECT_EQ(s->getGold(), INT_MAX);
+    ASSERT_TRUE(s->buyBall("8"));
+    EXPECT_EQ(s->getGold(), 0);
 }
 
 TEST_F(Skins, GrantedSkinIsFreeAndReported) {
