@@ -142,6 +142,8 @@ TEST_F(ResourceConfinementTest, PicturesNamedInResourceFilesLoadOnlyFromTheTree)
             SCOPED_TRACE(std::string(loader.what) + ": " + n.name);
             engine::TextureCache::destroyInstance();
             engine::ArmatureFactory::destroyInstance();
+            engine::ParticleSystem::dropCache();  // the probe files are rewritten under one name
+            engine::ui::LayoutReader::dropCache();
             FileUtils::destroyInstance();
             FileUtils::getInstance().setResourceRoot(tree());
             FileUtils::getInstance().addSearchPath("res");
