@@ -169,7 +169,7 @@ void BM_SdlBattleBoard(benchmark::State& state) {
     SDL_Renderer* sdl = nullptr;
     std::unique_ptr<Renderer> r;
     RefPtr<GLView> view = GLView::createWithFrameSize("bench", Size(540, 960));
-    view->setDesignResolutionSize(750, 1334, ResolutionPolicy::SHOW_ALL);
+    view->setDesignResolutionSize(750, 1334, ResolutionPolicy::ShowAll);
     if (window && SDL_Init(SDL_INIT_VIDEO) == 0)
         win = SDL_CreateWindow("bench", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 540, 960, 0);
     if (win) {

@@ -174,8 +174,8 @@ void InputFeeder::touchUp(const engine::Vec2& p) {
 
 void InputFeeder::backKey() {
     if (droppedInBackground("a back key")) return;
-    dispatcher()->dispatchKey(engine::EventKeyboard::KeyCode::KEY_BACK, true);
-    dispatcher()->dispatchKey(engine::EventKeyboard::KeyCode::KEY_BACK, false);
+    dispatcher()->dispatchKey(engine::EventKeyboard::KeyCode::Back, true);
+    dispatcher()->dispatchKey(engine::EventKeyboard::KeyCode::Back, false);
 }
 
 void InputFeeder::enterBackground() {

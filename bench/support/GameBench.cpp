@@ -74,7 +74,7 @@ GameWorld::GameWorld() : _dir(scratchDir()) {
     // What the application does at launch, without its first scene.
     engine::Director* director = engine::Director::getInstance();
     director->setOpenGLView(engine::GLView::createWithFrameSize("tivokbench", engine::Size(750, 1334)));
-    director->getOpenGLView()->setDesignResolutionSize(750, 1334, engine::ResolutionPolicy::SHOW_ALL);
+    director->getOpenGLView()->setDesignResolutionSize(750, 1334, engine::ResolutionPolicy::ShowAll);
     engine::AudioEngine::getInstance()->setPathResolver(
         [](const std::string& path) { return engine::FileUtils::getInstance().fullPathForFilename(path); });
     engine::UserDefault::getInstance().setBoolForKey("IS_FIRST_BATTLE", false);

@@ -27,10 +27,10 @@ AudioEngine* AudioEngine::getInstance() {
     return instance;
 }
 
-AudioEngine::AudioEngine() : backend_(std::make_shared<NullAudioBackend>()) {}
+AudioEngine::AudioEngine() : _backend(std::make_shared<NullAudioBackend>()) {}
 
 int AudioEngine::playEffect(const std::string& path, bool loop, float pitch, float pan, float gain) {
-    if (ended_ || path.empty()) return INVALID_AUDIO_ID;
+    if (_ended || path.empty()) return INVALID_AUDIO_ID;
     EffectRequest request;
     request.path = path;
     request.fullPath = resolve(path);
@@ -38,42 +38,42 @@ int AudioEngine::playEffect(const std::string& path, bool loop, float pitch, flo
     request.pitch = checkedPitch(pitch);
     request.pan = clampOr(pan, -1.0f, 1.0f, 0.0f);
     request.gain = clampOr(gain, 0.0f, 1.0f, 0.0f);
-    if (!backend_->play(request)) return INVALID_AUDIO_ID;
-    int id = nextId_;
-    nextId_ = nextId_ == std::numeric_limits<int>::max() ? 0 : nextId_ + 1;
+    if (!_backend->play(request)) return INVALID_AUDIO_ID;
+    int id = _nextId;
+    _nextId = _nextId == std::numeric_limits<int>::max() ? 0 : _nextId + 1;
     return id;
 }
 
 void AudioEngine::pauseAllEffects() {
-    if (!ended_) backend_->pauseAll();
+    if (!_ended) _backend->pauseAll();
 }
 
 void AudioEngine::resumeAllEffects() {
-    if (!ended_) backend_->resumeAll();
+    if (!_ended) _backend->resumeAll();
 }
 
 void AudioEngine::end() {
-    if (ended_) return;
-    ended_ = true;
-    backend_->end();
-    backend_ = std::make_shared<NullAudioBackend>();
+    if (_ended) return;
+    _ended = true;
+    _backend->end();
+    _backend = std::make_shared<NullAudioBackend>();
 }
 
 std::shared_ptr<AudioBackend> AudioEngine::setBackend(std::shared_ptr<AudioBackend> backend) {
     if (!backend) backend = std::make_shared<NullAudioBackend>();
-    ended_ = false;
-    return std::exchange(backend_, std::move(backend));
+    _ended = false;
+    return std::exchange(_backend, std::move(backend));
 }
 
 void AudioEngine::setPathResolver(PathResolver resolver) {
-    resolver_ = std::move(resolver);
-    resolved_.clear();
+    _resolver = std::move(resolver);
+    _resolved.clear();
 }
 
 const std::string& AudioEngine::resolve(const std::string& path) {
-    if (!resolver_) return path;
-    auto it = resolved_.find(path);
-    if (it == resolved_.end()) it = resolved_.emplace(path, resolver_(path)).first;
+    if (!_resolver) return path;
+    auto it = _resolved.find(path);
+    if (it == _resolved.end()) it = _resolved.emplace(path, _resolver(path)).first;
     return it->second;
 }
 

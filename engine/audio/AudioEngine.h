@@ -42,12 +42,12 @@ class AudioEngine {
     // Stops every effect and lets the backend go. Further calls are silent until a backend is
     // set again. Ending twice is harmless.
     void end();
-    bool isEnded() const { return ended_; }
+    bool isEnded() const { return _ended; }
 
     // Installs a backend (null means silence) and returns the one it replaces, which is not
     // ended: tests put the previous one back when they finish. Clears the ended state.
     std::shared_ptr<AudioBackend> setBackend(std::shared_ptr<AudioBackend> backend);
-    AudioBackend& backend() const { return *backend_; }
+    AudioBackend& backend() const { return *_backend; }
 
     // How a game path becomes a file path (the app hands in its search-path lookup). An empty
     // function restores the identity.
@@ -56,11 +56,11 @@ class AudioEngine {
   private:
     const std::string& resolve(const std::string& path);
 
-    std::shared_ptr<AudioBackend> backend_;
-    PathResolver resolver_;
-    std::unordered_map<std::string, std::string> resolved_;
-    bool ended_ = false;
-    int nextId_ = 0;
+    std::shared_ptr<AudioBackend> _backend;
+    PathResolver _resolver;
+    std::unordered_map<std::string, std::string> _resolved;
+    bool _ended = false;
+    int _nextId = 0;
 };
 
 }  // namespace engine

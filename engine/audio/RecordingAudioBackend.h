@@ -21,18 +21,18 @@ class RecordingAudioBackend : public AudioBackend {
     void resumeAll() override;
     void end() override;
 
-    const std::vector<Entry>& entries() const { return entries_; }
+    const std::vector<Entry>& entries() const { return _entries; }
     // Just the plays, in order.
     std::vector<EffectRequest> plays() const;
-    bool isPaused() const { return paused_; }
-    bool isEnded() const { return ended_; }
+    bool isPaused() const { return _paused; }
+    bool isEnded() const { return _ended; }
     // Forgets what was recorded (the paused and ended states stay).
-    void clear() { entries_.clear(); }
+    void clear() { _entries.clear(); }
 
   private:
-    std::vector<Entry> entries_;
-    bool paused_ = false;
-    bool ended_ = false;
+    std::vector<Entry> _entries;
+    bool _paused = false;
+    bool _ended = false;
 };
 
 }  // namespace engine

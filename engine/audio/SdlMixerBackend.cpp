@@ -27,16 +27,16 @@ SdlMixerBackend::SdlMixerBackend() {
         log("audio", std::string("no sound device (") + SDL_GetError() + "); effects are silent");
         return;
     }
-    subsystem_ = true;
-    mixerInit_ = (Mix_Init(MIX_INIT_MP3) & MIX_INIT_MP3) != 0;
+    _subsystem = true;
+    _mixerInit = (Mix_Init(MIX_INIT_MP3) & MIX_INIT_MP3) != 0;
     if (Mix_OpenAudio(kFrequency, MIX_DEFAULT_FORMAT, kOutputChannels, kChunkSize) != 0) {
         log("audio", std::string("no sound device (") + Mix_GetError() + "); effects are silent");
         end();
         return;
     }
-    open_ = true;
+    _open = true;
     Mix_AllocateChannels(CHANNELS);
-    if (!mixerInit_ || Mix_HasChunkDecoder("MP3") == SDL_FALSE) {
+    if (!_mixerInit || Mix_HasChunkDecoder("MP3") == SDL_FALSE) {
         log("audio", "this SDL2_mixer cannot decode mp3 files");
     }
 }
@@ -46,7 +46,7 @@ SdlMixerBackend::~SdlMixerBackend() {
 }
 
 bool SdlMixerBackend::preload(const std::string& fullPath) {
-    if (!open_) return false;
+    if (!_open) return false;
     EffectRequest request;
     request.path = fullPath;
     request.fullPath = fullPath;
@@ -54,7 +54,7 @@ bool SdlMixerBackend::preload(const std::string& fullPath) {
 }
 
 bool SdlMixerBackend::play(const EffectRequest& request) {
-    if (!open_) return false;
+    if (!_open) return false;
     Mix_Chunk* chunk = chunkFor(request);
     if (chunk == nullptr) return false;
     int channel = pickChannel();
@@ -69,36 +69,36 @@ bool SdlMixerBackend::play(const EffectRequest& request) {
 }
 
 void SdlMixerBackend::pauseAll() {
-    if (open_) Mix_Pause(-1);
+    if (_open) Mix_Pause(-1);
 }
 
 void SdlMixerBackend::resumeAll() {
-    if (open_) Mix_Resume(-1);
+    if (_open) Mix_Resume(-1);
 }
 
 void SdlMixerBackend::end() {
-    if (open_) {
+    if (_open) {
         Mix_HaltChannel(-1);
-        for (auto& [path, chunk] : chunks_) {
+        for (auto& [path, chunk] : _chunks) {
             if (chunk != nullptr) Mix_FreeChunk(chunk);
         }
         Mix_CloseAudio();
-        open_ = false;
+        _open = false;
     }
-    chunks_.clear();
-    if (mixerInit_) {
+    _chunks.clear();
+    if (_mixerInit) {
         Mix_Quit();
-        mixerInit_ = false;
+        _mixerInit = false;
     }
-    if (subsystem_) {
+    if (_subsystem) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        subsystem_ = false;
+        _subsystem = false;
     }
 }
 
 Mix_Chunk* SdlMixerBackend::chunkFor(const EffectRequest& request) {
     const std::string& key = request.fullPath.empty() ? request.path : request.fullPath;
-    if (auto it = chunks_.find(key); it != chunks_.end()) return it->second;
+    if (auto it = _chunks.find(key); it != _chunks.end()) return it->second;
     Mix_Chunk* chunk = nullptr;
     if (request.fullPath.empty()) {
         log("audio", "no sound file " + request.path);
@@ -109,7 +109,7 @@ Mix_Chunk* SdlMixerBackend::chunkFor(const EffectRequest& request) {
             log("audio", "cannot load " + request.fullPath + " (" + Mix_GetError() + ")");
         }
     }
-    chunks_.emplace(key, chunk);
+    _chunks.emplace(key, chunk);
     return chunk;
 }
 

@@ -25,7 +25,7 @@ class SdlMixerBackend : public AudioBackend {
     SdlMixerBackend(const SdlMixerBackend&) = delete;
     SdlMixerBackend& operator=(const SdlMixerBackend&) = delete;
 
-    bool isOpen() const { return open_; }
+    bool isOpen() const { return _open; }
     // Decodes a file into the cache ahead of its first play; false when it cannot sound.
     bool preload(const std::string& fullPath);
 
@@ -38,11 +38,11 @@ class SdlMixerBackend : public AudioBackend {
     Mix_Chunk* chunkFor(const EffectRequest& request);
     int pickChannel() const;
 
-    bool subsystem_ = false;
-    bool mixerInit_ = false;
-    bool open_ = false;
+    bool _subsystem = false;
+    bool _mixerInit = false;
+    bool _open = false;
     // nullptr marks a path that failed, so it is neither retried nor logged again.
-    std::unordered_map<std::string, Mix_Chunk*> chunks_;
+    std::unordered_map<std::string, Mix_Chunk*> _chunks;
 };
 
 }  // namespace engine

@@ -65,7 +65,7 @@ class EventTouch : public Event {
 
 class EventKeyboard : public Event {
   public:
-    enum class KeyCode { KEY_NONE, KEY_BACK, KEY_ESCAPE, KEY_BACKSPACE, KEY_ENTER, KEY_SPACE, KEY_OTHER };
+    enum class KeyCode { None, Back, Escape, Backspace, Enter, Space, Other };
     EventKeyboard(KeyCode code, bool pressed) : Event(Type::Keyboard), _code(code), _pressed(pressed) {}
     KeyCode getKeyCode() const { return _code; }
     bool isPressed() const { return _pressed; }

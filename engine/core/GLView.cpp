@@ -45,13 +45,13 @@ void GLView::updateScale() {
     float sx = _frameSize.width / _designSize.width;
     float sy = _frameSize.height / _designSize.height;
     switch (_policy) {
-        case ResolutionPolicy::SHOW_ALL:
+        case ResolutionPolicy::ShowAll:
             _scaleX = _scaleY = std::min(sx, sy);
             break;
-        case ResolutionPolicy::NO_BORDER:
+        case ResolutionPolicy::NoBorder:
             _scaleX = _scaleY = std::max(sx, sy);
             break;
-        case ResolutionPolicy::EXACT_FIT:
+        case ResolutionPolicy::ExactFit:
             _scaleX = sx;
             _scaleY = sy;
             break;
@@ -59,7 +59,7 @@ void GLView::updateScale() {
 }
 
 Size GLView::getVisibleSize() const {
-    if (_policy != ResolutionPolicy::NO_BORDER) return _designSize;
+    if (_policy != ResolutionPolicy::NoBorder) return _designSize;
     return Size(std::min(_designSize.width, _frameSize.width / _scaleX),
                 std::min(_designSize.height, _frameSize.height / _scaleY));
 }

@@ -16,7 +16,7 @@ struct GLContextAttrs {
     int multisamplingCount = 0;
 };
 
-enum class ResolutionPolicy { SHOW_ALL, EXACT_FIT, NO_BORDER };
+enum class ResolutionPolicy { ShowAll, ExactFit, NoBorder };
 
 class GLView : public Ref {
   public:
@@ -48,7 +48,7 @@ class GLView : public Ref {
     std::string _name;
     Size _frameSize{750, 1334};
     Size _designSize{750, 1334};
-    ResolutionPolicy _policy = ResolutionPolicy::SHOW_ALL;
+    ResolutionPolicy _policy = ResolutionPolicy::ShowAll;
     float _scaleX = 1.0f;
     float _scaleY = 1.0f;
 };

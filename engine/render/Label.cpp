@@ -280,12 +280,12 @@ void Label::relayout() {
 std::pair<int, int> Label::lineOrigin(size_t i) const {
     const Size box = getContentSize();
     const float outline = static_cast<float>(_outlineWidth);
-    const float blockTop = _vAlign == TextVAlignment::TOP      ? box.height
-                           : _vAlign == TextVAlignment::CENTER ? (box.height + _textHeight) / 2
+    const float blockTop = _vAlign == TextVAlignment::Top      ? box.height
+                           : _vAlign == TextVAlignment::Center ? (box.height + _textHeight) / 2
                                                                : _textHeight;
     const float w = _lineWidths[i] + 2.0f * outline;
-    const float x = _hAlign == TextHAlignment::LEFT     ? 0.0f
-                    : _hAlign == TextHAlignment::CENTER ? (box.width - w) / 2
+    const float x = _hAlign == TextHAlignment::Left     ? 0.0f
+                    : _hAlign == TextHAlignment::Center ? (box.width - w) / 2
                                                         : box.width - w;
     const float top = blockTop - static_cast<float>(i) * (_lineHeight + _lineSpacing);
     return {static_cast<int>(std::lround(x)), static_cast<int>(std::lround(top))};

@@ -16,8 +16,8 @@
 
 namespace engine {
 
-enum class TextHAlignment { LEFT, CENTER, RIGHT };
-enum class TextVAlignment { TOP, CENTER, BOTTOM };
+enum class TextHAlignment { Left, Center, Right };
+enum class TextVAlignment { Top, Center, Bottom };
 
 class Label : public Node {
   public:
@@ -26,8 +26,8 @@ class Label : public Node {
     static Label* create();
     static Label* createWithTTF(const std::string& text, const std::string& fontFile, float fontSize,
                                 const Size& dimensions = Size::ZERO,
-                                TextHAlignment hAlignment = TextHAlignment::LEFT,
-                                TextVAlignment vAlignment = TextVAlignment::TOP);
+                                TextHAlignment hAlignment = TextHAlignment::Left,
+                                TextVAlignment vAlignment = TextVAlignment::Top);
 
     bool init() override;
     bool initWithTTF(const std::string& text, const std::string& fontFile, float fontSize,
@@ -95,8 +95,8 @@ class Label : public Node {
     std::string _fontFile = DEFAULT_FONT;
     float _fontSize = 24.0f;
     Size _dimensions;
-    TextHAlignment _hAlign = TextHAlignment::LEFT;
-    TextVAlignment _vAlign = TextVAlignment::TOP;
+    TextHAlignment _hAlign = TextHAlignment::Left;
+    TextVAlignment _vAlign = TextVAlignment::Top;
     float _lineSpacing = 0.0f;
     Color4B _textColor = Color4B::WHITE;
     bool _bold = false;

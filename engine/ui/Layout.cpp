@@ -26,7 +26,7 @@ void Layout::visit(Renderer* renderer, const AffineTransform& parentToWorld, uin
     AffineTransform toWorld = parentToWorld * getNodeToParentTransform();
     Rect box(0, 0, getContentSize().width, getContentSize().height);
     if (_clipping) renderer->pushClipRect(Renderer::worldRectOf(toWorld, getContentSize()));
-    if (_backGroundColorType == BackGroundColorType::SOLID && !box.isEmpty()) {
+    if (_backGroundColorType == BackGroundColorType::Solid && !box.isEmpty()) {
         // Drawn before the children, even those below zero, like a layer at the very bottom.
         unsigned opacity = parentCascadesOpacity ? getOpacity() * parentOpacity / 255u : getOpacity();
         Color3B tint = parentCascadesColor ? parentColor : Color3B::WHITE;

@@ -10,7 +10,7 @@ namespace engine::ui {
 
 class Layout : public Widget {
   public:
-    enum class BackGroundColorType { NONE, SOLID };
+    enum class BackGroundColorType { None, Solid };
 
     static Layout* create();
     bool init() override;
@@ -33,7 +33,7 @@ class Layout : public Widget {
 
   protected:
   private:
-    BackGroundColorType _backGroundColorType = BackGroundColorType::NONE;
+    BackGroundColorType _backGroundColorType = BackGroundColorType::None;
     Color3B _backGroundColor = Color3B::WHITE;
     uint8_t _backGroundOpacity = 255;
     bool _clipping = false;

@@ -240,7 +240,7 @@ void NodeBuilder::applyBackground(Layout* panel, const Value& v, const std::stri
     const std::string at = where + " background";
     _json.checkMembers(*bg, {"color", "opacity"}, at);
     Color3B color;
-    panel->setBackGroundColorType(Layout::BackGroundColorType::SOLID);
+    panel->setBackGroundColorType(Layout::BackGroundColorType::Solid);
     if (_json.getColor3(*bg, "color", color, at)) panel->setBackGroundColor(color);
     int opacity = 255;
     if (_json.getInt(*bg, "opacity", opacity, at, 0, 255))

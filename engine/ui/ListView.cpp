@@ -121,9 +121,9 @@ void ListView::layoutItems() {
         const Size s = item->getContentSize();
         const Vec2 anchor = item->getAnchorPoint();
         float left = 0;
-        if (_gravity == Gravity::CENTER_HORIZONTAL)
+        if (_gravity == Gravity::CenterHorizontal)
             left = (view.width - s.width) / 2;
-        else if (_gravity == Gravity::RIGHT)
+        else if (_gravity == Gravity::Right)
             left = view.width - s.width;
         item->setPosition(Vec2(left + anchor.x * s.width, top - s.height + anchor.y * s.height));
         top -= s.height + _itemsMargin;

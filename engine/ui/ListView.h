@@ -19,7 +19,7 @@ namespace engine::ui {
 
 class ListView : public Layout {
   public:
-    enum class Gravity { LEFT, CENTER_HORIZONTAL, RIGHT };
+    enum class Gravity { Left, CenterHorizontal, Right };
     static constexpr float DRAG_THRESHOLD = 10.0f;
     // Coasting speed falls by this factor every second.
     static constexpr float COAST_DECAY_PER_SECOND = 0.02f;
@@ -83,7 +83,7 @@ class ListView : public Layout {
     Layout* _inner = nullptr;            // a child of the list
     std::vector<RefPtr<Widget>> _items;  // children of _inner (held, so one removed elsewhere is safe)
     float _itemsMargin = 0.0f;
-    Gravity _gravity = Gravity::CENTER_HORIZONTAL;
+    Gravity _gravity = Gravity::CenterHorizontal;
     float _contentHeight = 0.0f;
 
     State _state = State::Idle;

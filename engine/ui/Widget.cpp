@@ -142,7 +142,7 @@ bool Widget::onTouchBegan(Touch* touch, Event*) {
     if (!canTakeTouchAt(_touchBeganPosition)) return false;
     RefPtr<Widget> keep(this);  // a handler may remove this widget
     setHighlighted(true);
-    fireTouchEvent(TouchEventType::BEGAN);
+    fireTouchEvent(TouchEventType::Began);
     return true;
 }
 
@@ -151,7 +151,7 @@ void Widget::onTouchMoved(Touch* touch, Event*) {
     RefPtr<Widget> keep(this);
     setHighlighted(hitTest(_touchMovePosition) && isInsideClippingAncestors(_touchMovePosition) &&
                    !isAncestorListScrolling());
-    fireTouchEvent(TouchEventType::MOVED);
+    fireTouchEvent(TouchEventType::Moved);
 }
 
 void Widget::onTouchEnded(Touch* touch, Event*) {
@@ -159,10 +159,10 @@ void Widget::onTouchEnded(Touch* touch, Event*) {
     RefPtr<Widget> keep(this);
     setHighlighted(false);
     if (!canTakeTouchAt(_touchEndPosition)) {
-        fireTouchEvent(TouchEventType::CANCELED);
+        fireTouchEvent(TouchEventType::Canceled);
         return;
     }
-    fireTouchEvent(TouchEventType::ENDED);
+    fireTouchEvent(TouchEventType::Ended);
     if (_clickCallback && _touchEnabled) {
         ClickCallback callback = _clickCallback;
         callback(this);
@@ -173,7 +173,7 @@ void Widget::onTouchCancelled(Touch* touch, Event*) {
     _touchEndPosition = touch->getLocation();
     RefPtr<Widget> keep(this);
     setHighlighted(false);
-    fireTouchEvent(TouchEventType::CANCELED);
+    fireTouchEvent(TouchEventType::Canceled);
 }
 
 }  // namespace engine::ui

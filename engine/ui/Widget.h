@@ -29,7 +29,7 @@
 
 namespace engine::ui {
 
-enum class TouchEventType { BEGAN, MOVED, ENDED, CANCELED };
+enum class TouchEventType { Began, Moved, Ended, Canceled };
 
 class Widget : public Node {
   public:

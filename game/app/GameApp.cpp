@@ -35,7 +35,7 @@ bool GameApp::applicationDidFinishLaunching() {
     if (director->getOpenGLView() == nullptr) director->setOpenGLView(engine::GLView::create(GL_VIEW_NAME));
     director->setAnimationInterval(1.0 / 60.0);
     director->getOpenGLView()->setDesignResolutionSize(DESIGN_WIDTH, DESIGN_HEIGHT,
-                                                       engine::ResolutionPolicy::SHOW_ALL);
+                                                       engine::ResolutionPolicy::ShowAll);
     engine::FileUtils::getInstance().addSearchPath(RESOURCE_PATH);
     engine::AudioEngine::getInstance()->setPathResolver(
         [](const std::string& path) { return engine::FileUtils::getInstance().fullPathForResource(path); });

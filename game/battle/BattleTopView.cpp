@@ -95,7 +95,7 @@ engine::ui::Layout* BattleTopView::makeOverlay() {
     overlay->setContentSize(engine::Director::getInstance()->getVisibleSize());
     overlay->setAnchorPoint(engine::Vec2::ANCHOR_BOTTOM_LEFT);
     overlay->setPosition(engine::Vec2::ZERO);
-    overlay->setBackGroundColorType(engine::ui::Layout::BackGroundColorType::SOLID);
+    overlay->setBackGroundColorType(engine::ui::Layout::BackGroundColorType::Solid);
     overlay->setBackGroundColor(engine::Color3B::BLACK);
     overlay->setBackGroundColorOpacity(OVERLAY_OPACITY);
     overlay->setVisible(false);

@@ -28,7 +28,7 @@ void BaseDialog::initBg() {
     bgLayout->setAnchorPoint(engine::Vec2::ANCHOR_BOTTOM_LEFT);
     bgLayout->setPosition(0.0f, 0.0f);
     bgLayout->setContentSize(getContentSize());
-    bgLayout->setBackGroundColorType(engine::ui::Layout::BackGroundColorType::SOLID);
+    bgLayout->setBackGroundColorType(engine::ui::Layout::BackGroundColorType::Solid);
     bgLayout->setBackGroundColor(engine::Color3B(0, 0, 0));
     bgLayout->setBackGroundColorOpacity(BG_OPACITY);
     bgLayout->setTouchEnabled(true);

@@ -153,7 +153,7 @@ void BaseScene::listenToForeground(engine::EventCustom*) {
 }
 
 void BaseScene::onKeyReleased(engine::EventKeyboard::KeyCode code, engine::Event*) {
-    if (code != engine::EventKeyboard::KeyCode::KEY_BACK) return;
+    if (code != engine::EventKeyboard::KeyCode::Back) return;
     if (runningView != nullptr && runningView->onBackKeyReleased()) return;
     engine::Director::getInstance()->popScene();
 }

@@ -176,9 +176,9 @@ TEST_F(EventsTest, BackKeyReachesKeyboardListeners) {
     auto* l = EventListenerKeyboard::create();
     l->onKeyReleased = [&](EventKeyboard::KeyCode code, Event*) { released.push_back(code); };
     dispatcher()->addEventListenerWithSceneGraphPriority(l, node);
-    dispatcher()->dispatchKey(EventKeyboard::KeyCode::KEY_BACK, true);
-    dispatcher()->dispatchKey(EventKeyboard::KeyCode::KEY_BACK, false);
-    EXPECT_EQ(released, std::vector<EventKeyboard::KeyCode>{EventKeyboard::KeyCode::KEY_BACK});
+    dispatcher()->dispatchKey(EventKeyboard::KeyCode::Back, true);
+    dispatcher()->dispatchKey(EventKeyboard::KeyCode::Back, false);
+    EXPECT_EQ(released, std::vector<EventKeyboard::KeyCode>{EventKeyboard::KeyCode::Back});
 }
 
 // The draw order is kept between dispatches; every change of the tree shows in the next one.

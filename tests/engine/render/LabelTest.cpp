@@ -116,9 +116,9 @@ TEST_F(LabelTest, AlignmentPlacesTheTextInsideItsBox) {
         float expectMidY;
     };
     const Case cases[] = {
-        {TextHAlignment::LEFT, TextVAlignment::TOP, 30, 180},
-        {TextHAlignment::CENTER, TextVAlignment::CENTER, 150, 100},
-        {TextHAlignment::RIGHT, TextVAlignment::BOTTOM, 270, 20},
+        {TextHAlignment::Left, TextVAlignment::Top, 30, 180},
+        {TextHAlignment::Center, TextVAlignment::Center, 150, 100},
+        {TextHAlignment::Right, TextVAlignment::Bottom, 270, 20},
     };
     for (const Case& c : cases) {
         Label* l = Label::createWithTTF("mmmm", Label::DEFAULT_FONT, 24, Size(300, 200), c.h, c.v);
@@ -153,8 +153,8 @@ TEST_F(LabelTest, TextBoundsHoldWhatIsDrawn) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Label* l = Label::createWithTTF(c.text, Label::DEFAULT_FONT, 32, c.box, TextHAlignment::CENTER,
-                                        TextVAlignment::CENTER);
+        Label* l = Label::createWithTTF(c.text, Label::DEFAULT_FONT, 32, c.box, TextHAlignment::Center,
+                                        TextVAlignment::Center);
         if (c.outline > 0) l->enableOutline(Color4B::WHITE, c.outline);
         if (c.shadow) l->enableShadow(Color4B(255, 0, 0, 255), Size(4, -4), 0);
         l->setAnchorPoint(Vec2::ANCHOR_BOTTOM_LEFT);

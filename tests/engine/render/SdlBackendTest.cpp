@@ -48,7 +48,7 @@ class SdlBackendTest : public rendertest::RenderTest {
 
 TEST_F(SdlBackendTest, PresentsTheCanvasLetterboxedIntoTheViewport) {
     RefPtr<GLView> view = GLView::createWithFrameSize("test", Size(300, 300));
-    view->setDesignResolutionSize(750, 1334, ResolutionPolicy::SHOW_ALL);
+    view->setDesignResolutionSize(750, 1334, ResolutionPolicy::ShowAll);
     Rect vp = view->getViewportInPixels();
     // Uniform scale, centred, touching the top and bottom.
     EXPECT_NEAR(vp.size.width / vp.size.height, 750.0f / 1334.0f, 1e-4);

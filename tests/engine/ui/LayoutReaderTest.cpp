@@ -62,7 +62,7 @@ TEST_F(LayoutReaderTest, EveryFieldKindOfTheFixtureIsRead) {
 
     // Panels: background, clipping, touch flags, custom property, layout file.
     auto* bg = findChild<Layout>(root, "Panel_bg");
-    EXPECT_EQ(bg->getBackGroundColorType(), Layout::BackGroundColorType::SOLID);
+    EXPECT_EQ(bg->getBackGroundColorType(), Layout::BackGroundColorType::Solid);
     EXPECT_EQ(bg->getBackGroundColor(), Color3B(40, 44, 52));
     EXPECT_FALSE(bg->isTouchEnabled());
     EXPECT_EQ(content->getPosition(), Vec2(25, 67));
@@ -130,8 +130,8 @@ TEST_F(LayoutReaderTest, EveryFieldKindOfTheFixtureIsRead) {
     auto* tips = findChild<Text>(content, "Text_tips");
     EXPECT_FALSE(tips->isIgnoreContentAdaptWithSize());
     EXPECT_EQ(tips->getContentSize(), Size(600, 120));
-    EXPECT_EQ(tips->getTextHorizontalAlignment(), TextHAlignment::LEFT);
-    EXPECT_EQ(tips->getTextVerticalAlignment(), TextVAlignment::TOP);
+    EXPECT_EQ(tips->getTextHorizontalAlignment(), TextHAlignment::Left);
+    EXPECT_EQ(tips->getTextVerticalAlignment(), TextVAlignment::Top);
     if (!uitest::mainFontPath().empty()) {
         EXPECT_GT(tips->getLabel()->getStringNumLines(), 1);
     }

@@ -56,9 +56,9 @@ TEST_F(ListViewTest, ItemsStackFromTheTopWithMarginAndGravity) {
         float margin;
         float firstX;
     };
-    const Case cases[] = {{ListView::Gravity::LEFT, 0, 0},
-                          {ListView::Gravity::CENTER_HORIZONTAL, 10, 50},
-                          {ListView::Gravity::RIGHT, 5, 100}};
+    const Case cases[] = {{ListView::Gravity::Left, 0, 0},
+                          {ListView::Gravity::CenterHorizontal, 10, 50},
+                          {ListView::Gravity::Right, 5, 100}};
     for (const Case& c : cases) {
         ListView* l = ListView::create();
         l->setContentSize(Size(300, 400));

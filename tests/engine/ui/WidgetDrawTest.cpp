@@ -104,7 +104,7 @@ TEST_F(WidgetDrawTest, PanelBackgroundSitsUnderEveryChildAndClipsThem) {
     Layout* panel = Layout::create();
     panel->setContentSize(Size(100, 100));
     panel->setPosition(50, 50);
-    panel->setBackGroundColorType(Layout::BackGroundColorType::SOLID);
+    panel->setBackGroundColorType(Layout::BackGroundColorType::Solid);
     panel->setBackGroundColor(Color3B(10, 20, 30));
     panel->setBackGroundColorOpacity(204);
     panel->setOpacity(128);

@@ -136,8 +136,8 @@ TEST_F(WidgetTouchTest, TouchEventsEndInEndedOrCanceled) {
         bool highlightedWhileHeld;
     };
     const Case cases[] = {
-        {{375, 667}, {TouchEventType::BEGAN, TouchEventType::MOVED, TouchEventType::ENDED}, true},
-        {{375, 900}, {TouchEventType::BEGAN, TouchEventType::MOVED, TouchEventType::CANCELED}, false},
+        {{375, 667}, {TouchEventType::Began, TouchEventType::Moved, TouchEventType::Ended}, true},
+        {{375, 900}, {TouchEventType::Began, TouchEventType::Moved, TouchEventType::Canceled}, false},
     };
     for (const Case& c : cases) {
         Button* b = box("b", {375, 667}, {200, 100});

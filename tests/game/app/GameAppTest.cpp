@@ -59,7 +59,7 @@ TEST_F(GameAppTest, LaunchSetsUpTheEngineAndRunsAScene) {
     ASSERT_NE(director->getOpenGLView(), nullptr);
     EXPECT_EQ(director->getOpenGLView()->getViewName(), "tivokcpp");
     EXPECT_EQ(director->getOpenGLView()->getDesignResolutionSize(), engine::Size(750, 1334));
-    EXPECT_EQ(director->getOpenGLView()->getResolutionPolicy(), engine::ResolutionPolicy::SHOW_ALL);
+    EXPECT_EQ(director->getOpenGLView()->getResolutionPolicy(), engine::ResolutionPolicy::ShowAll);
     EXPECT_DOUBLE_EQ(director->getAnimationInterval(), 1.0 / 60.0);
     auto paths = engine::FileUtils::getInstance().getSearchPaths();
     ASSERT_FALSE(paths.empty());

@@ -29,8 +29,8 @@ class Shell : public BattleFixture {
   protected:
     void backKey() {
         auto* dispatcher = engine::Director::getInstance()->getEventDispatcher();
-        dispatcher->dispatchKey(engine::EventKeyboard::KeyCode::KEY_BACK, true);
-        dispatcher->dispatchKey(engine::EventKeyboard::KeyCode::KEY_BACK, false);
+        dispatcher->dispatchKey(engine::EventKeyboard::KeyCode::Back, true);
+        dispatcher->dispatchKey(engine::EventKeyboard::KeyCode::Back, false);
     }
     void interstitialLoaded(const std::string& placement) {
         std::string copy = placement;

@@ -69,8 +69,8 @@ void DialogFixture::tap(const engine::Vec2& point) {
 
 void DialogFixture::backKey() {
     auto* dispatcher = engine::Director::getInstance()->getEventDispatcher();
-    dispatcher->dispatchKey(engine::EventKeyboard::KeyCode::KEY_BACK, true);
-    dispatcher->dispatchKey(engine::EventKeyboard::KeyCode::KEY_BACK, false);
+    dispatcher->dispatchKey(engine::EventKeyboard::KeyCode::Back, true);
+    dispatcher->dispatchKey(engine::EventKeyboard::KeyCode::Back, false);
 }
 
 bool DialogFixture::isOnStack(const BaseDialog* dialog) const {

@@ -51,8 +51,8 @@ void FrameworkFixture::tap(const engine::Vec2& point) {
 
 void FrameworkFixture::backKey() {
     auto* dispatcher = engine::Director::getInstance()->getEventDispatcher();
-    dispatcher->dispatchKey(engine::EventKeyboard::KeyCode::KEY_BACK, true);
-    dispatcher->dispatchKey(engine::EventKeyboard::KeyCode::KEY_BACK, false);
+    dispatcher->dispatchKey(engine::EventKeyboard::KeyCode::Back, true);
+    dispatcher->dispatchKey(engine::EventKeyboard::KeyCode::Back, false);
 }
 
 std::vector<std::string> FrameworkFixture::reportedIds(const std::string& event) const {

@@ -126,8 +126,8 @@ TEST_F(BackKeyTest, OtherKeysAreIgnored) {
     base->pushView(TestLayout::make("A"));
     runFrames(1);
     size_t before = engine::Director::getInstance()->getSceneCount();
-    engine::Director::getInstance()->getEventDispatcher()->dispatchKey(
-        engine::EventKeyboard::KeyCode::KEY_ENTER, false);
+    engine::Director::getInstance()->getEventDispatcher()->dispatchKey(engine::EventKeyboard::KeyCode::Enter,
+                                                                       false);
     runFrames(1);
     EXPECT_EQ(engine::Director::getInstance()->getSceneCount(), before);
 }

@@ -163,7 +163,7 @@ void dressBallTips(Node* root) {
 void dressHammerGuide(Node* root) {
     auto* place = dynamic_cast<ui::Layout*>(nodeAtPath(root, "Panel_btn_layout"));
     ASSERT_NE(place, nullptr);
-    place->setBackGroundColorType(ui::Layout::BackGroundColorType::SOLID);
+    place->setBackGroundColorType(ui::Layout::BackGroundColorType::Solid);
     place->setBackGroundColor(Color3B(77, 227, 255));
     place->setBackGroundColorOpacity(90);
     Node* battle = loaded("battle/battle.csb");

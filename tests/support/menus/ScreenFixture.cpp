@@ -80,8 +80,8 @@ void ScreenFixture::drag(const engine::Vec2& from, const engine::Vec2& to, int f
 
 void ScreenFixture::backKey() {
     auto* dispatcher = engine::Director::getInstance()->getEventDispatcher();
-    dispatcher->dispatchKey(engine::EventKeyboard::KeyCode::KEY_BACK, true);
-    dispatcher->dispatchKey(engine::EventKeyboard::KeyCode::KEY_BACK, false);
+    dispatcher->dispatchKey(engine::EventKeyboard::KeyCode::Back, true);
+    dispatcher->dispatchKey(engine::EventKeyboard::KeyCode::Back, false);
 }
 
 size_t ScreenFixture::plays(const std::string& file) const {

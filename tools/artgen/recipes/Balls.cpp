@@ -12,7 +12,7 @@
 namespace artgen {
 namespace {
 
-enum class Pattern { plain, soccer, basket, eight, rainbow, star, tennis };
+enum class Pattern { Plain, Soccer, Basket, Eight, Rainbow, Star, Tennis };
 
 struct Skin {
     const char* name;
@@ -22,14 +22,14 @@ struct Skin {
 };
 
 constexpr Skin kSkins[] = {
-    {"White", rgb(0xFFFFFF), Pattern::plain, 0},        {"Cherry", rgb(0xFF4D5E), Pattern::plain, 200},
-    {"Tangerine", rgb(0xFF9A2E), Pattern::plain, 200},  {"Sun", rgb(0xFFD23F), Pattern::plain, 300},
-    {"Mint", rgb(0x34D27B), Pattern::plain, 300},       {"Ice", rgb(0x4DE3FF), Pattern::plain, 400},
-    {"Ocean", rgb(0x3D9BFF), Pattern::plain, 400},      {"Grape", rgb(0x9B6BFF), Pattern::plain, 500},
-    {"Bubblegum", rgb(0xFF5FB4), Pattern::plain, 500},  {"Soccer", rgb(0xF4F6FF), Pattern::soccer, 800},
-    {"Hoop", rgb(0xF07A2A), Pattern::basket, 800},      {"Eight", rgb(0x23243A), Pattern::eight, 1000},
-    {"Rainbow", rgb(0xFFFFFF), Pattern::rainbow, 1200}, {"Starry", rgb(0x26307A), Pattern::star, 1200},
-    {"Tennis", rgb(0xD7F23C), Pattern::tennis, 1500},
+    {"White", rgb(0xFFFFFF), Pattern::Plain, 0},        {"Cherry", rgb(0xFF4D5E), Pattern::Plain, 200},
+    {"Tangerine", rgb(0xFF9A2E), Pattern::Plain, 200},  {"Sun", rgb(0xFFD23F), Pattern::Plain, 300},
+    {"Mint", rgb(0x34D27B), Pattern::Plain, 300},       {"Ice", rgb(0x4DE3FF), Pattern::Plain, 400},
+    {"Ocean", rgb(0x3D9BFF), Pattern::Plain, 400},      {"Grape", rgb(0x9B6BFF), Pattern::Plain, 500},
+    {"Bubblegum", rgb(0xFF5FB4), Pattern::Plain, 500},  {"Soccer", rgb(0xF4F6FF), Pattern::Soccer, 800},
+    {"Hoop", rgb(0xF07A2A), Pattern::Basket, 800},      {"Eight", rgb(0x23243A), Pattern::Eight, 1000},
+    {"Rainbow", rgb(0xFFFFFF), Pattern::Rainbow, 1200}, {"Starry", rgb(0x26307A), Pattern::Star, 1200},
+    {"Tennis", rgb(0xD7F23C), Pattern::Tennis, 1500},
 };
 
 void clipToBall(cairo_t* cr, double cx, double cy, double r) {
@@ -42,9 +42,9 @@ void pattern(Canvas& c, const Skin& skin, double cx, double cy, double r) {
     cairo_save(cr);
     clipToBall(cr, cx, cy, r);
     switch (skin.pattern) {
-        case Pattern::plain:
+        case Pattern::Plain:
             break;
-        case Pattern::soccer: {
+        case Pattern::Soccer: {
             const Color dark = rgb(0x23243A, 0.9);
             cairo_new_path(cr);
             for (int i = 0; i < 5; ++i) {
@@ -59,7 +59,7 @@ void pattern(Canvas& c, const Skin& skin, double cx, double cy, double r) {
             fillColor(cr, dark);
             break;
         }
-        case Pattern::basket:
+        case Pattern::Basket:
             cairo_move_to(cr, cx - r, cy);
             cairo_line_to(cr, cx + r, cy);
             cairo_move_to(cr, cx, cy - r);
@@ -70,11 +70,11 @@ void pattern(Canvas& c, const Skin& skin, double cx, double cy, double r) {
             cairo_arc(cr, cx + r * 1.25, cy, r * 0.95, M_PI - M_PI / 2.6, M_PI + M_PI / 2.6);
             strokeColor(cr, r * 0.09, rgb(0x3A1A0A, 0.85));
             break;
-        case Pattern::eight:
+        case Pattern::Eight:
             circle(cr, cx, cy, r * 0.46);
             fillColor(cr, pal::white);
             break;
-        case Pattern::rainbow: {
+        case Pattern::Rainbow: {
             const Color bands[] = {pal::red, pal::orange, pal::gold, pal::green, pal::blue, pal::violet};
             for (int i = 0; i < 6; ++i) {
                 cairo_rectangle(cr, cx - r, cy - r + i * r / 3, 2 * r, r / 3 + 0.5);
@@ -82,10 +82,10 @@ void pattern(Canvas& c, const Skin& skin, double cx, double cy, double r) {
             }
             break;
         }
-        case Pattern::star:
+        case Pattern::Star:
             starShape(cr, cx, cy, r * 0.55, pal::gold);
             break;
-        case Pattern::tennis:
+        case Pattern::Tennis:
             cairo_new_sub_path(cr);
             cairo_arc(cr, cx - r * 1.1, cy, r * 0.8, -M_PI / 2, M_PI / 2);
             cairo_new_sub_path(cr);
@@ -94,7 +94,7 @@ void pattern(Canvas& c, const Skin& skin, double cx, double cy, double r) {
             break;
     }
     cairo_restore(cr);
-    if (skin.pattern == Pattern::eight) {
+    if (skin.pattern == Pattern::Eight) {
         TextStyle t;
         t.size = r * 0.62;
         t.fill = rgb(0x23243A);
@@ -116,7 +116,7 @@ void drawSkin(Canvas& c, const Skin& skin, double r, bool withShadow) {
     const double cx = c.cx();
     const double cy = withShadow ? c.cy() - 3 : c.cy();
     if (withShadow) c.blurredShape([&](cairo_t* m) { circle(m, cx, cy + 4, r); }, 0, 0, 6, pal::shadow);
-    if (skin.pattern == Pattern::plain) {
+    if (skin.pattern == Pattern::Plain) {
         ball(c.cr(), cx, cy, r, skin.color);
         return;
     }

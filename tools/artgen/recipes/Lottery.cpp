@@ -12,7 +12,7 @@
 namespace artgen {
 namespace {
 
-enum class Prize { rollback, reflection, gold };
+enum class Prize { Rollback, Reflection, Gold };
 
 struct WheelPrize {
     Prize kind;
@@ -23,15 +23,15 @@ struct WheelPrize {
 // Sector k holds prize k of the wheel's prize list; the sector pictures the dialog shows while
 // spinning come in the same groups (rollback 0, 3, 7; reflection 1, 5, 8; gold 2, 4, 6).
 constexpr WheelPrize kWheel[9] = {
-    {Prize::rollback, "PROPS_ROLLBACK", 1},
-    {Prize::reflection, "PROPS_REFLECTION", 1},
-    {Prize::gold, "GOLD", 20},
-    {Prize::rollback, "PROPS_ROLLBACK", 2},
-    {Prize::gold, "GOLD", 50},
-    {Prize::reflection, "PROPS_REFLECTION", 2},
-    {Prize::gold, "GOLD", 100},
-    {Prize::rollback, "PROPS_ROLLBACK", 3},
-    {Prize::reflection, "PROPS_REFLECTION", 3},
+    {Prize::Rollback, "PROPS_ROLLBACK", 1},
+    {Prize::Reflection, "PROPS_REFLECTION", 1},
+    {Prize::Gold, "GOLD", 20},
+    {Prize::Rollback, "PROPS_ROLLBACK", 2},
+    {Prize::Gold, "GOLD", 50},
+    {Prize::Reflection, "PROPS_REFLECTION", 2},
+    {Prize::Gold, "GOLD", 100},
+    {Prize::Rollback, "PROPS_ROLLBACK", 3},
+    {Prize::Reflection, "PROPS_REFLECTION", 3},
 };
 
 struct WheelTheme {
@@ -43,7 +43,7 @@ constexpr WheelTheme kMainTheme{rgb(0x3D9BFF), rgb(0xFF8A3D), rgb(0x8E5BFF), rgb
 constexpr WheelTheme kBattleTheme{rgb(0x22C7B8), rgb(0xFF5FB4), rgb(0x4B63FF), rgb(0xD6E4FF), rgb(0x7F93C8)};
 
 Color sectorColor(const WheelTheme& t, Prize p) {
-    return p == Prize::rollback ? t.rollback : p == Prize::reflection ? t.reflection : t.gold;
+    return p == Prize::Rollback ? t.rollback : p == Prize::Reflection ? t.reflection : t.gold;
 }
 
 // Screen angle (cairo radians) of the middle of sector k in the unrotated picture. The pointer
@@ -58,17 +58,17 @@ constexpr double kFaceRadius = 272;
 
 void prizeSymbol(Canvas& c, Prize p, double size, Color sector) {
     cairo_t* cr = c.cr();
-    if (p == Prize::gold) {
+    if (p == Prize::Gold) {
         coin(cr, 0, 0, size * 0.42);
         return;
     }
     circle(cr, 0, 0, size * 0.46);
     fillColor(cr, sector.darker(0.3).withAlpha(0.6));
-    glyph(c, p == Prize::rollback ? Glyph::rollback : Glyph::reflection, 0, 0, size * 0.78, pal::white);
+    glyph(c, p == Prize::Rollback ? Glyph::rollback : Glyph::reflection, 0, 0, size * 0.78, pal::white);
 }
 
 std::string prizeLabel(const WheelPrize& prize) {
-    return (prize.kind == Prize::gold ? std::string("+") : std::string("x")) + std::to_string(prize.count);
+    return (prize.kind == Prize::Gold ? std::string("+") : std::string("x")) + std::to_string(prize.count);
 }
 
 void drawFace(Canvas& c, const WheelTheme& theme) {
@@ -212,12 +212,12 @@ void drawPrizePicture(Canvas& c, Prize p) {
     fillRadial(cr, c.cx(), c.cy(), r, base.lighter(0.35), base.darker(0.2));
     cairo_save(cr);
     cairo_translate(cr, c.cx(), c.cy());
-    if (p == Prize::gold) {
+    if (p == Prize::Gold) {
         coin(cr, -16, 10, 26);
         coin(cr, 16, 6, 26);
         coin(cr, 0, -14, 28);
     } else {
-        glyph(c, p == Prize::rollback ? Glyph::rollback : Glyph::reflection, 0, 0, r * 1.3, pal::white);
+        glyph(c, p == Prize::Rollback ? Glyph::rollback : Glyph::reflection, 0, 0, r * 1.3, pal::white);
     }
     cairo_restore(cr);
     circle(cr, c.cx(), c.cy(), r);
@@ -258,8 +258,8 @@ std::string wheelNote() {
         << "layout rotation of 20 starts in the middle of sector 0. The shipped prize list must match:\n\n"
         << "| Sector | key | count | sector picture |\n| --- | --- | --- | --- |\n";
     for (int k = 0; k < 9; ++k) {
-        const char* picture = kWheel[k].kind == Prize::rollback     ? "jiangpin_03.png"
-                              : kWheel[k].kind == Prize::reflection ? "jiangpin_02.png"
+        const char* picture = kWheel[k].kind == Prize::Rollback     ? "jiangpin_03.png"
+                              : kWheel[k].kind == Prize::Reflection ? "jiangpin_02.png"
                                                                     : "jiangpin_04.png";
         out << "| " << k << " | \"" << kWheel[k].key << "\" | " << kWheel[k].count << " | " << picture
             << " |\n";
@@ -292,12 +292,12 @@ void addLotteryRecipes(RecipeBook& book) {
               drawQuestion});
     book.add({"lottery/res/jiangpin_02.png", 124, 124,
               "centre picture while spinning: reflection sectors 1, 5, 8",
-              [](Canvas& c) { drawPrizePicture(c, Prize::reflection); }});
+              [](Canvas& c) { drawPrizePicture(c, Prize::Reflection); }});
     book.add({"lottery/res/jiangpin_03.png", 124, 124,
               "centre picture while spinning: rollback sectors 0, 3, 7",
-              [](Canvas& c) { drawPrizePicture(c, Prize::rollback); }});
+              [](Canvas& c) { drawPrizePicture(c, Prize::Rollback); }});
     book.add({"lottery/res/jiangpin_04.png", 124, 124, "centre picture while spinning: gold sectors 2, 4, 6",
-              [](Canvas& c) { drawPrizePicture(c, Prize::gold); }});
+              [](Canvas& c) { drawPrizePicture(c, Prize::Gold); }});
     for (int digit = 1; digit <= 5; ++digit) {
         book.add({"lottery/res/cishu_0" + std::to_string(digit) + ".png", 56, 72,
                   "spin counter digit " + std::to_string(digit) + " (\"cishu_01_2\")",
