@@ -85,15 +85,7 @@ BENCHMARK(BM_OpenScreen)
 
 void BM_ColdPlayerState(benchmark::State& state) {
     benchsupport::GameWorld world;
-    BattleStatusManager* s = BattleStatusManager::getInstance();
-    s->addGold(5000, false);
-    s->buyBall("3");
-    for (int i = 0; i < 40; ++i) {
-        s->checkDeathRowIndex();
-        s->showNextRow();
-    }
-    s->saveBattleStatus();
-    engine::UserDefault::getInstance().flush();
+    benchsupport::writePlayedInstall();
     for (auto _ : state) {
         BattleStatusManager::destroyInstance();
         engine::ArmatureFactory::destroyInstance();

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <string>
 
+#include "bench/support/GameBench.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
 #include "engine/host/HostRegistry.h"
@@ -106,14 +107,7 @@ void BM_TurnEndNextRowAndSave(benchmark::State& state) {
 // Builds the player state from the files a played install has.
 void BM_BuildPlayerStateFromFiles(benchmark::State& state) {
     World world;
-    BattleStatusManager* s = BattleStatusManager::getInstance();
-    s->addGold(5000, false);
-    s->buyBall("3");
-    for (int i = 0; i < 40; ++i) {
-        s->checkDeathRowIndex();
-        s->showNextRow();
-    }
-    s->saveBattleStatus();
+    benchsupport::writePlayedInstall();
     BattleStatusManager::destroyInstance();
     engine::UserDefault::getInstance().flush();
     for (auto _ : state) {

@@ -115,6 +115,18 @@ void dropFileCaches() {
         [](const std::string& path) { return engine::FileUtils::getInstance().fullPathForFilename(path); });
 }
 
+void writePlayedInstall() {
+    BattleStatusManager* s = BattleStatusManager::getInstance();
+    s->addGold(5000, false);
+    s->buyBall("3");
+    for (int i = 0; i < 40; ++i) {
+        s->checkDeathRowIndex();
+        s->showNextRow();
+    }
+    s->saveBattleStatus();
+    engine::UserDefault::getInstance().flush();
+}
+
 std::vector<Cell> typicalBoard(int row) {
     std::vector<Cell> cells;
     for (int r = row - 4; r <= row; ++r) {

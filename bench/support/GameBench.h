@@ -46,6 +46,10 @@ class GameWorld {
 // particle settings, sound paths), as at the start of a process; what the game holds stays.
 void dropFileCaches();
 
+// Leaves the files of a played install behind: gold spent on a skin, forty rows of a battle, the
+// battle and the store on disk.
+void writePlayedInstall();
+
 // One cell of a board to lay out: row index, column, kind and number.
 struct Cell {
     int row;
