@@ -6,6 +6,7 @@
 #include "desktop/Autoplayer.h"
 #include "desktop/Display.h"
 #include "desktop/FrameTimes.h"
+#include "desktop/PicturePreload.h"
 #include "desktop/host/DesktopHost.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/SdlMixerBackend.h"
@@ -21,6 +22,7 @@
 #include "engine/platform/Log.h"
 #include "engine/platform/Random.h"
 #include "engine/platform/UserDefault.h"
+#include "engine/render/TextureCache.h"
 #include "game/bridge/NativeEntryPoints.h"
 
 namespace desktop {
@@ -274,14 +276,20 @@ int runSession(Options o) {
         std::fprintf(stderr, "tivok: the game failed to launch\n");
         return 1;
     }
+    startPicturePreload();
     int status = 0;
     if (o.headless) {
+        // Headless frames do not wait for the clock, so without this a run would reach a screen
+        // before or after its pictures were preloaded depending on how busy the machine is; a
+        // run's frames and memory are the same from run to run. A window keeps drawing meanwhile.
+        engine::TextureCache::getInstance()->waitForPreload();
         status = runHeadless(o, *display);
     } else {
         InputFeeder feeder;
         display->runWindowLoop(feeder);
         finishRun(*display, o.screenshotPath);
     }
+    engine::TextureCache::getInstance()->stopPreload();
     engine::Director::destroyInstance();
     display.reset();
     return status;

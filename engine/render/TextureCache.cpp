@@ -5,16 +5,16 @@
 #include <rapidjson/document.h>
 
 #include <cstring>
+#include <mutex>
 
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Log.h"
+#include "engine/render/TexturePreload.h"
 
 namespace engine {
 
 namespace {
 
-// Images larger than this are refused rather than decoded (a broken or hostile file).
-constexpr size_t kMaxImageFileBytes = 32u * 1024u * 1024u;
 constexpr int kMaxImageSide = 8192;
 constexpr int kPlaceholderSide = 32;
 constexpr size_t kMaxSliceFileBytes = 4096;
@@ -68,6 +68,10 @@ std::optional<TextureCache::SliceCaps> parseSliceCaps(const std::string& text) {
 
 }  // namespace
 
+TextureCache::TextureCache() = default;
+
+TextureCache::~TextureCache() = default;
+
 TextureCache* TextureCache::getInstance() {
     if (!g_cache) g_cache = new TextureCache();
     return g_cache;
@@ -114,9 +118,24 @@ void TextureCache::removeTextureForKey(const std::string& key) {
 }
 
 void TextureCache::removeAllTextures() {
+    _preload.reset();
     _textures.clear();
+    _loadedFiles.clear();
     _reportedMissing.clear();
     _sliceCaps.clear();
+}
+
+void TextureCache::startPreload(const std::vector<std::string>& folders) {
+    _preload.reset();
+    _preload = std::make_unique<TexturePreload>(folders, _loadedFiles);
+}
+
+void TextureCache::stopPreload() {
+    _preload.reset();
+}
+
+void TextureCache::waitForPreload() {
+    if (_preload) _preload->wait();
 }
 
 std::string TextureCache::fullPathFor(const std::string& name) const {
@@ -127,34 +146,71 @@ Texture2D* TextureCache::load(const std::string& path) {
     if (path.empty()) return nullptr;
     std::string full = fullPathFor(path);
     if (full.empty()) return nullptr;
-    std::optional<std::string> data = FileUtils::readWholeFile(full, kMaxImageFileBytes);
+    std::string key = TexturePreload::keyFor(full);
+    if (_preload) {
+        if (std::optional<DecodedImage> image = _preload->take(key)) {
+            _loadedFiles.insert(std::move(key));
+            return Texture2D::createWithPixels(image->width, image->height, std::move(image->rgba), path);
+        }
+    }
+    _loadedFiles.insert(std::move(key));
+    std::optional<std::string> data = FileUtils::readWholeFile(full, MAX_IMAGE_FILE_BYTES);
     if (!data || data->empty()) return nullptr;
     return decodeImage(path, data->data(), data->size());
 }
 
-Texture2D* TextureCache::decodeImage(const std::string& name, const void* data, size_t size) {
-    if (!data || size == 0 || size > kMaxImageFileBytes || pngTooLarge(data, size)) return nullptr;
+namespace {
+
+// SDL's image loader and its shared pixel formats are set up and reference-counted inside SDL,
+// out of sight of the engine: one picture decodes at a time, whichever thread asks.
+std::mutex& decoderMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
+
+std::optional<TextureCache::DecodedImage> copyPixels(SDL_Surface* rgba) {
+    const int w = rgba->w;
+    const int h = rgba->h;
+    if (w <= 0 || h <= 0 || w > kMaxImageSide || h > kMaxImageSide || SDL_LockSurface(rgba) != 0)
+        return std::nullopt;
+    const size_t rowBytes = static_cast<size_t>(w) * 4u;
+    std::optional<TextureCache::DecodedImage> image(std::in_place);
+    image->width = w;
+    image->height = h;
+    image->rgba.resize(rowBytes * static_cast<size_t>(h));
+    const auto* src = static_cast<const uint8_t*>(rgba->pixels);
+    for (int y = 0; y < h; ++y)
+        std::memcpy(&image->rgba[static_cast<size_t>(y) * rowBytes],
+                    src + static_cast<ptrdiff_t>(y) * rgba->pitch, rowBytes);
+    SDL_UnlockSurface(rgba);
+    return image;
+}
+
+}  // namespace
+
+std::optional<TextureCache::DecodedImage> TextureCache::decodePixels(const void* data, size_t size) {
+    if (!data || size == 0 || size > MAX_IMAGE_FILE_BYTES || pngTooLarge(data, size)) return std::nullopt;
+    std::lock_guard lock(decoderMutex());
     SDL_RWops* rw = SDL_RWFromConstMem(data, static_cast<int>(size));
-    if (!rw) return nullptr;
+    if (!rw) return std::nullopt;
     SDL_Surface* loaded = IMG_Load_RW(rw, 1);
-    if (!loaded) return nullptr;
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(loaded);
-    if (!rgba) return nullptr;
-    Texture2D* texture = nullptr;
-    int w = rgba->w;
-    int h = rgba->h;
-    if (w > 0 && h > 0 && w <= kMaxImageSide && h <= kMaxImageSide && SDL_LockSurface(rgba) == 0) {
-        std::vector<uint8_t> px(static_cast<size_t>(w) * static_cast<size_t>(h) * 4u);
-        const auto* src = static_cast<const uint8_t*>(rgba->pixels);
-        for (int y = 0; y < h; ++y)
-            std::memcpy(&px[static_cast<size_t>(y) * static_cast<size_t>(w) * 4u],
-                        src + static_cast<ptrdiff_t>(y) * rgba->pitch, static_cast<size_t>(w) * 4u);
-        SDL_UnlockSurface(rgba);
-        texture = Texture2D::createWithPixels(w, h, std::move(px), name);
+    if (!loaded) return std::nullopt;
+    // Most pictures come out of the loader in the cache's own layout; only the others are converted.
+    SDL_Surface* rgba = loaded;
+    if (loaded->format->format != SDL_PIXELFORMAT_RGBA32 || SDL_HasColorKey(loaded)) {
+        rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+        SDL_FreeSurface(loaded);
+        if (!rgba) return std::nullopt;
     }
+    std::optional<DecodedImage> image = copyPixels(rgba);
     SDL_FreeSurface(rgba);
-    return texture;
+    return image;
+}
+
+Texture2D* TextureCache::decodeImage(const std::string& name, const void* data, size_t size) {
+    std::optional<DecodedImage> image = decodePixels(data, size);
+    if (!image) return nullptr;
+    return Texture2D::createWithPixels(image->width, image->height, std::move(image->rgba), name);
 }
 
 std::string TextureCache::sliceFileFor(const std::string& imageName) {

@@ -3,24 +3,35 @@
 // it. Names resolve through FileUtils as names read from resource files, so only pictures of the
 // resource tree load (or through a resolver a test installs). A missing or unreadable image answers
 // the shared placeholder (a magenta and black checker) and logs one line per name. What the cache
-// holds lives until it is destroyed.
+// holds lives until it is destroyed. A host may have the pictures of its resource tree decoded
+// ahead on a worker thread (startPreload, see TexturePreload.h); the cache then takes each one as
+// it is first asked for, so a screen opened late in a run need not wait for its pictures.
 
+#include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 #include "engine/core/RefPtr.h"
 #include "engine/render/Texture2D.h"
 
 namespace engine {
 
+class TexturePreload;
+
 class TextureCache {
   public:
+    // Image files larger than this are refused rather than decoded (a broken or hostile file).
+    static constexpr size_t MAX_IMAGE_FILE_BYTES = 32u * 1024u * 1024u;
+
     static TextureCache* getInstance();
-    // Drops every texture and the resolver (tests start afresh).
+    // Drops every texture, the resolver and the preload (tests start afresh).
     static void destroyInstance();
+    ~TextureCache();
 
     // The texture for a name (never null: the placeholder when the image is missing).
     Texture2D* addImage(const std::string& path);
@@ -31,7 +42,17 @@ class TextureCache {
     // Puts a texture under a name (generated images, tests).
     void addTexture(const std::string& key, Texture2D* texture);
     void removeTextureForKey(const std::string& key);
+    // Drops every texture, and the preload with what it decoded.
     void removeAllTextures();
+
+    // Starts decoding the PNG files below `folders` (full paths) on a worker thread, in place of
+    // a preload already under way; pictures the cache holds already are left out.
+    void startPreload(const std::vector<std::string>& folders);
+    // Stops the preload once the picture it is on is done; what nobody took yet is dropped. Hosts
+    // call it before they exit, so that no decoding outlives them.
+    void stopPreload();
+    // Blocks until the preload has been through its folders; at once without one (tests, benchmarks).
+    void waitForPreload();
 
     // Maps a resource name to a file path ("" when missing). Empty: FileUtils' resolution.
     using Resolver = std::function<std::string(const std::string& name)>;
@@ -51,14 +72,25 @@ class TextureCache {
     // The shared checker drawn for missing images (32 x 32 pixels).
     static Texture2D* getPlaceholder();
 
-    // Decodes an image file in memory (PNG and the other SDL_image formats); null when it cannot.
+    // Straight RGBA pixels, rows from the top: width * height * 4 bytes.
+    struct DecodedImage {
+        int width = 0;
+        int height = 0;
+        std::vector<uint8_t> rgba;
+    };
+    // Decodes an image file in memory (PNG and the other SDL_image formats); nothing when it
+    // cannot. Makes no texture, so a preload may call it on its worker thread.
+    static std::optional<DecodedImage> decodePixels(const void* data, size_t size);
+    // The same as a texture of that name (null when it cannot).
     static Texture2D* decodeImage(const std::string& name, const void* data, size_t size);
 
   private:
-    TextureCache() = default;
+    TextureCache();
     Texture2D* load(const std::string& path);
 
     std::unordered_map<std::string, RefPtr<Texture2D>> _textures;
+    std::unordered_set<std::string> _loadedFiles;  // preload keys of the files decoded here
+    std::unique_ptr<TexturePreload> _preload;
     std::unordered_set<std::string> _reportedMissing;
     std::unordered_map<std::string, std::optional<SliceCaps>> _sliceCaps;
     Resolver _resolver;
