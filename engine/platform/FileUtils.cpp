@@ -97,6 +97,20 @@ void syncDirectory(const std::string& dir) {
     ::close(fd);
 }
 
+// The directories whose sync waits for the end of this thread's outermost batch, and its depth.
+thread_local int g_batchDepth = 0;
+thread_local std::vector<std::string> g_pendingDirectories;
+
+void syncDirectoryOfRename(const std::string& dir) {
+    if (g_batchDepth == 0) {
+        syncDirectory(dir);
+        return;
+    }
+    if (std::find(g_pendingDirectories.begin(), g_pendingDirectories.end(), dir) ==
+        g_pendingDirectories.end())
+        g_pendingDirectories.push_back(dir);
+}
+
 std::string parentDirectory(const std::string& path) {
     size_t slash = path.rfind('/');
     if (slash == std::string::npos) return {};
@@ -336,8 +350,22 @@ bool FileUtils::writeFileAtomically(const std::string& path, std::string_view da
         ::unlink(temporary.c_str());
         return false;
     }
-    syncDirectory(parentDirectory(target));
+    syncDirectoryOfRename(parentDirectory(target));
     return true;
+}
+
+FileUtils::DirectorySyncBatch::DirectorySyncBatch() {
+    ++g_batchDepth;
+}
+
+FileUtils::DirectorySyncBatch::~DirectorySyncBatch() {
+    if (--g_batchDepth > 0) return;
+    for (const std::string& dir : g_pendingDirectories) syncDirectory(dir);
+    g_pendingDirectories.clear();
+}
+
+size_t FileUtils::pendingDirectorySyncs() {
+    return g_pendingDirectories.size();
 }
 
 FileUtils::ReadResult FileUtils::readFileWithBackup(const std::string& path, const Validator& isValid,

@@ -101,6 +101,22 @@ class FileUtils {
     // A regular file read whole by its full path; nothing when missing, unreadable or too large.
     static std::optional<std::string> readWholeFile(const std::string& fullPath, size_t maxBytes);
 
+    // While one of these lives on a thread, the atomic writes made on that thread leave the sync of
+    // their directory to the end of the outermost one, which syncs each directory once however
+    // many of its files were replaced. Each file's data is still synced before its rename, so a
+    // write answers as it does outside a batch; what waits is only the directory entry, which a
+    // power cut before the batch ends may roll back to the previous (whole) file. For a group of
+    // saves made together, such as those of one turn, that nobody is told of in between.
+    class DirectorySyncBatch {
+      public:
+        DirectorySyncBatch();
+        ~DirectorySyncBatch();
+        DirectorySyncBatch(const DirectorySyncBatch&) = delete;
+        DirectorySyncBatch& operator=(const DirectorySyncBatch&) = delete;
+    };
+    // How many directories wait for their sync on this thread (none outside a batch).
+    static size_t pendingDirectorySyncs();
+
   private:
     FileUtils();
     std::string resolve(const std::string& path) const;

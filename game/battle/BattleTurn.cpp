@@ -8,6 +8,7 @@
 
 #include "engine/actions/ActionEase.h"
 #include "engine/actions/Actions.h"
+#include "engine/platform/FileUtils.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ImageView.h"
@@ -59,6 +60,9 @@ engine::Action* tagged(engine::Action* action, int tag) {
 }  // namespace
 
 void BattleView::stop() {
+    // The turn's saves (the best score, the board, whatever a dialog of this turn stores) share
+    // one sync of the save folder, at the end of this function.
+    engine::FileUtils::DirectorySyncBatch turnSaves;
     hideAllNewBalls();
     for (auto& ball : flyingBalls) {
         ball->reset();

@@ -193,6 +193,30 @@ TEST_F(FileUtilsTest, AtomicWriteFailureLeavesFilesAlone) {
     EXPECT_FALSE(FileUtils::writeFileAtomically("", "x"));
 }
 
+TEST_F(FileUtilsTest, ABatchOfWritesSyncsEachDirectoryOnceAtItsOutermostEnd) {
+    fs::create_directory(dir.file("other"));
+    {
+        FileUtils::DirectorySyncBatch outer;
+        ASSERT_TRUE(FileUtils::writeFileAtomically(dir.file("a.json"), "{a}"));
+        ASSERT_TRUE(FileUtils::writeFileAtomically(dir.file("a.json"), "{a2}"));
+        {
+            FileUtils::DirectorySyncBatch inner;
+            ASSERT_TRUE(FileUtils::writeFileAtomically(dir.file("b.json"), "{b}"));
+            ASSERT_TRUE(FileUtils::writeFileAtomically(dir.file("other/c.json"), "{c}"));
+            EXPECT_FALSE(FileUtils::writeFileAtomically(dir.file("no/such/dir/d.json"), "{d}"));
+        }
+        EXPECT_EQ(FileUtils::pendingDirectorySyncs(), 2u) << "the inner batch leaves them to the outer";
+        // Every write is in place, with its backup, when it answers.
+        EXPECT_EQ(readText(dir.file("a.json")), "{a2}");
+        EXPECT_EQ(readText(dir.file("a.json.bak")), "{a}");
+        EXPECT_EQ(readText(dir.file("other/c.json")), "{c}");
+        EXPECT_FALSE(fileExists(dir.file("a.json.tmp")));
+    }
+    EXPECT_EQ(FileUtils::pendingDirectorySyncs(), 0u);
+    ASSERT_TRUE(FileUtils::writeFileAtomically(dir.file("a.json"), "{a3}"));
+    EXPECT_EQ(FileUtils::pendingDirectorySyncs(), 0u) << "outside a batch a write syncs at once";
+}
+
 TEST_F(FileUtilsTest, BackedUpReadFallsBackOnMissingInvalidOrOversizedFiles) {
     const std::string path = dir.file("save.json");
     auto isValid = [](std::string_view text) { return text.rfind("ok", 0) == 0; };
