@@ -28,7 +28,8 @@ namespace fs = std::filesystem;
 // A picture whose every pixel differs from its neighbours, with alpha, seeded so two differ.
 std::vector<uint8_t> patternPixels(int w, int h, int seed) {
     std::vector<uint8_t> px(static_cast<size_t>(w * h * 4));
-    for (size_t i = 0; i < px.size(); ++i) px[i] = static_cast<uint8_t>((i * 7 + static_cast<size_t>(seed) * 31) % 251);
+    for (size_t i = 0; i < px.size(); ++i)
+        px[i] = static_cast<uint8_t>((i * 7 + static_cast<size_t>(seed) * 31) % 251);
     return px;
 }
 
