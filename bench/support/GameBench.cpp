@@ -21,14 +21,13 @@
 #include "engine/render/FontCache.h"
 #include "engine/render/TextureCache.h"
 #include "engine/ui/LayoutReader.h"
+#include "game/app/GameApp.h"
 #include "game/battle/BattleScene.h"
 #include "game/battle/BattleView.h"
 #include "game/battle/ZafBox.h"
 #include "game/framework/BaseDialog.h"
 #include "game/monetization/AdPlayerManager.h"
 #include "game/monetization/BillingManager.h"
-#include "game/services/AudioManager.h"
-#include "game/services/LanguageManager.h"
 #include "game/state/BattleStatusManager.h"
 #include "game/state/SavedBattle.h"
 
@@ -62,7 +61,7 @@ GameWorld::GameWorld() : _dir(scratchDir()) {
     engine::UserDefault::destroyInstance();
     auto& files = engine::FileUtils::getInstance();
     files.setResourceRoot(std::filesystem::path(TIVOK_RES_DIR).parent_path().string());
-    files.addSearchPath("res");
+    files.addSearchPath(GameApp::RESOURCE_PATH);
     files.setWritablePath(_dir);
     engine::Clock::setManual(kStartTime);
     engine::Random::seed(7);
@@ -73,16 +72,13 @@ GameWorld::GameWorld() : _dir(scratchDir()) {
 
     // What the application does at launch, without its first scene.
     engine::Director* director = engine::Director::getInstance();
-    director->setOpenGLView(engine::GLView::createWithFrameSize("tivokbench", engine::Size(750, 1334)));
-    director->getOpenGLView()->setDesignResolutionSize(750, 1334, engine::ResolutionPolicy::ShowAll);
-    engine::AudioEngine::getInstance()->setPathResolver(
-        [](const std::string& path) { return engine::FileUtils::getInstance().fullPathForFilename(path); });
+    const engine::Size design(GameApp::DESIGN_WIDTH, GameApp::DESIGN_HEIGHT);
+    director->setOpenGLView(engine::GLView::createWithFrameSize("tivokbench", design));
+    director->getOpenGLView()->setDesignResolutionSize(design.width, design.height,
+                                                       engine::ResolutionPolicy::ShowAll);
+    engine::AudioEngine::getInstance()->setPathResolver(&GameApp::soundPath);
     engine::UserDefault::getInstance().setBoolForKey("IS_FIRST_BATTLE", false);
-    LanguageManager::getInstance()->init();
-    BillingManager::getInstance()->setup();
-    AdPlayerManager::getInstance()->init();
-    BattleStatusManager::getInstance()->checkLoginDay();
-    AudioManager::getInstance()->init();
+    GameApp::startManagers();
 }
 
 GameWorld::~GameWorld() {
@@ -111,8 +107,7 @@ void dropFileCaches() {
     engine::ui::LayoutReader::dropCache();
     engine::ParticleSystem::dropCache();
     // Sound paths: a new resolver starts the engine's table afresh.
-    engine::AudioEngine::getInstance()->setPathResolver(
-        [](const std::string& path) { return engine::FileUtils::getInstance().fullPathForFilename(path); });
+    engine::AudioEngine::getInstance()->setPathResolver(&GameApp::soundPath);
 }
 
 void writePlayedInstall() {

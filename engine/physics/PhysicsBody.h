@@ -120,8 +120,8 @@ class PhysicsBody : public Component {
 
     // Step bookkeeping, kept by the world.
     bool _syncValid = false;
-    uint64_t _syncedStamp =
-        0;  // static bodies: the largest transform stamp of the node and its ancestors then
+    // Static bodies: the largest transform stamp of the node and its ancestors at the last sync.
+    uint64_t _syncedStamp = 0;
     Vec2 _syncedWorldPos;
     float _syncedWorldAngle = 0.0f;
     Vec2 _nodePosAtStep;

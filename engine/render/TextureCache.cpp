@@ -147,16 +147,15 @@ Texture2D* TextureCache::load(const std::string& path) {
     std::string full = fullPathFor(path);
     if (full.empty()) return nullptr;
     std::string key = TexturePreload::keyFor(full);
-    if (_preload) {
-        if (std::optional<DecodedImage> image = _preload->take(key)) {
-            _loadedFiles.insert(std::move(key));
-            return Texture2D::createWithPixels(image->width, image->height, std::move(image->rgba), path);
-        }
-    }
+    std::optional<DecodedImage> image = _preload ? _preload->take(key) : std::nullopt;
     _loadedFiles.insert(std::move(key));
-    std::optional<std::string> data = FileUtils::readWholeFile(full, MAX_IMAGE_FILE_BYTES);
-    if (!data || data->empty()) return nullptr;
-    return decodeImage(path, data->data(), data->size());
+    if (!image) {
+        std::optional<std::string> data = FileUtils::readWholeFile(full, MAX_IMAGE_FILE_BYTES);
+        if (!data || data->empty()) return nullptr;
+        image = decodePixels(data->data(), data->size());
+    }
+    if (!image) return nullptr;
+    return Texture2D::createWithPixels(image->width, image->height, std::move(image->rgba), path);
 }
 
 namespace {

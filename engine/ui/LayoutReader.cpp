@@ -68,6 +68,13 @@ std::string parseDocument(rapidjson::Document& doc, const std::string& text) {
     return {};
 }
 
+// Parses a text handed in by name; false, with the reason logged, when it cannot be used.
+bool parseLogged(rapidjson::Document& doc, const std::string& text, const std::string& fileName) {
+    const std::string error = parseDocument(doc, text);
+    if (!error.empty()) log("ui", fileName + ": error: " + error);
+    return error.empty();
+}
+
 // A layout file as read once: its parsed document, or why it cannot be used.
 struct LayoutFile {
     std::shared_ptr<const rapidjson::Document> document;
@@ -685,21 +692,13 @@ Node* LayoutReader::createNodeOrEmpty(const std::string& csbPath) {
 
 Node* LayoutReader::createNodeFromText(const std::string& text, const std::string& fileName) {
     rapidjson::Document doc;
-    if (std::string error = parseDocument(doc, text); !error.empty()) {
-        log("ui", fileName + ": error: " + error);
-        return nullptr;
-    }
-    return buildTree(doc, fileName);
+    return parseLogged(doc, text, fileName) ? buildTree(doc, fileName) : nullptr;
 }
 
 std::shared_ptr<const TimelineData> LayoutReader::parseTimeline(const std::string& text,
                                                                 const std::string& fileName) {
     rapidjson::Document doc;
-    if (std::string error = parseDocument(doc, text); !error.empty()) {
-        log("ui", fileName + ": error: " + error);
-        return buildTimeline(nullptr, fileName);
-    }
-    return buildTimeline(&doc, fileName);
+    return buildTimeline(parseLogged(doc, text, fileName) ? &doc : nullptr, fileName);
 }
 
 ActionTimeline* LayoutReader::createTimeline(const std::string& csbPath) {

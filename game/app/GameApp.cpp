@@ -37,12 +37,15 @@ bool GameApp::applicationDidFinishLaunching() {
     director->getOpenGLView()->setDesignResolutionSize(DESIGN_WIDTH, DESIGN_HEIGHT,
                                                        engine::ResolutionPolicy::ShowAll);
     engine::FileUtils::getInstance().addSearchPath(RESOURCE_PATH);
-    engine::AudioEngine::getInstance()->setPathResolver(
-        [](const std::string& path) { return engine::FileUtils::getInstance().fullPathForResource(path); });
+    engine::AudioEngine::getInstance()->setPathResolver(&soundPath);
 
     startManagers();
     runFirstScene();
     return true;
+}
+
+std::string GameApp::soundPath(const std::string& name) {
+    return engine::FileUtils::getInstance().fullPathForResource(name);
 }
 
 void GameApp::startManagers() {

@@ -4,6 +4,8 @@
 // the process-wide managers in their order, runs the first scene, and turns the background and
 // foreground transitions into custom events for the running scene.
 
+#include <string>
+
 #include "engine/core/Application.h"
 
 class GameApp : public engine::Application {
@@ -22,7 +24,11 @@ class GameApp : public engine::Application {
     void applicationDidEnterBackground() override;
     void applicationWillEnterForeground() override;
 
-  private:
+    // The process-wide managers, started in their launch order (benchmarks start the game so).
     static void startManagers();
+    // How sound names find their files: inside the resource tree.
+    static std::string soundPath(const std::string& name);
+
+  private:
     static void runFirstScene();
 };
