@@ -159,6 +159,7 @@ TEST_F(SdlMixerBackendTest, TheSharedEngineResolvesGamePathsToFiles) {
     audio.setBackend(std::make_shared<SdlMixerBackend>());
     if (!dynamic_cast<SdlMixerBackend&>(audio.backend()).isOpen()) GTEST_SKIP() << "no audio device";
     EXPECT_EQ(audio.playEffect("music/fangkuai.mp3"), AudioEngine::INVALID_AUDIO_ID);
+    audio.endOfFrame();
     audio.setPathResolver([](const std::string& path) { return std::string(TIVOK_RES_DIR) + "/" + path; });
     EXPECT_NE(audio.playEffect("music/fangkuai.mp3", false, 1.0f, 0.3f, 0.5f), AudioEngine::INVALID_AUDIO_ID);
     audio.end();
