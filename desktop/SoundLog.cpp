@@ -4,8 +4,8 @@
 
 namespace desktop {
 
-std::shared_ptr<SoundLog> SoundLog::open(const std::string& path, std::shared_ptr<engine::AudioBackend> device,
-                                         FrameSource frame) {
+std::shared_ptr<SoundLog> SoundLog::open(const std::string& path,
+                                         std::shared_ptr<engine::AudioBackend> device, FrameSource frame) {
     std::FILE* file = std::fopen(path.c_str(), "w");
     if (file == nullptr) return nullptr;
     if (!device) device = std::make_shared<engine::NullAudioBackend>();

@@ -21,8 +21,8 @@ class SoundLog : public engine::AudioBackend {
 
     // Starts the file (replacing it) in front of `device` (null: silence); null when the file
     // cannot be written.
-    static std::shared_ptr<SoundLog> open(const std::string& path, std::shared_ptr<engine::AudioBackend> device,
-                                          FrameSource frame);
+    static std::shared_ptr<SoundLog> open(const std::string& path,
+                                          std::shared_ptr<engine::AudioBackend> device, FrameSource frame);
     ~SoundLog() override;
     SoundLog(const SoundLog&) = delete;
     SoundLog& operator=(const SoundLog&) = delete;

@@ -28,14 +28,14 @@ struct Start {
 // them and breaks the boxes around them.
 std::string dyingBattle() {
     const char* const slots[8] = {
-        ". 1 . 1 . 1 P",                // row 16
-        "P . . P . . .",                // row 17
-        "80 80 80 80 80 80 80",         // row 18
-        "P 80 P 80 P 80 P",             // row 19
-        ". . . . . . .",                // row 20
-        ". . . . . . .",                // row 21, the top
-        ". . . . . . .",                // the next row's slot
-        "99 . 99 . 99 . .",             // row 15, the bottom
+        ". 1 . 1 . 1 P",         // row 16
+        "P . . P . . .",         // row 17
+        "80 80 80 80 80 80 80",  // row 18
+        "P 80 P 80 P 80 P",      // row 19
+        ". . . . . . .",         // row 20
+        ". . . . . . .",         // row 21, the top
+        ". . . . . . .",         // the next row's slot
+        "99 . 99 . 99 . .",      // row 15, the bottom
     };
     std::string rows;
     for (const char* slot : slots) {
@@ -89,8 +89,9 @@ TEST_F(SoundLogTest, BreaksADeathAndARevivalStartEachSoundFileAtMostOnceAFrame) 
     std::ofstream(dir.file("script.txt")) << "30 tap 375 620\n120 down 375 500\n126 move 300 800\n"
                                              "132 up 250 1000\n"
                                           << reviveAt << " tap 550 480\n";
-    ASSERT_EQ(run("--script '" + dir.file("script.txt") + "' --sound-log '" + dir.file("sounds.txt") + "'", 800),
-              0);
+    ASSERT_EQ(
+        run("--script '" + dir.file("script.txt") + "' --sound-log '" + dir.file("sounds.txt") + "'", 800),
+        0);
 
     std::map<std::pair<long, std::string>, int> perFrame;
     std::map<std::string, int> before, after;
