@@ -79,7 +79,8 @@ bool setUpPlatform(const Options& o) {
                      o.language.c_str());
         return false;
     }
-    // Sounds resolve through the resource paths; the window plays them, a headless run is silent.
+    // Sounds resolve through the resource paths; the window plays them, a headless run is silent,
+    // and a sound log in front of either records every start.
     auto* audio = engine::AudioEngine::getInstance();
     audio->setPathResolver(
         [](const std::string& p) { return engine::FileUtils::getInstance().fullPathForResource(p); });
