@@ -31,6 +31,8 @@ std::string usageText() {
            "  --frame-times FILE    headless: write \"<frame> <microseconds>\" a line, the work of each "
            "frame\n"
            "                          (input, update, physics, actions, scene visit; no screenshots)\n"
+           "  --sound-log FILE      write \"<frame> <file> <volume>\" a line for every sound started\n"
+           "                        (frames counted as --script counts them)\n"
            "  --autoplay TURNS      play TURNS volleys like a naive player, through input events only\n"
            "  --seed N              fixed random seed\n"
            "  --clock SECONDS       fixed start time (seconds since the epoch), advancing with the frames\n"
@@ -99,6 +101,8 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
             if (!value(o.analyticsLogPath)) break;
         } else if (arg == "--frame-times") {
             if (!value(o.frameTimesPath)) break;
+        } else if (arg == "--sound-log") {
+            if (!value(o.soundLogPath)) break;
         } else {
             result.error = "unknown option " + arg;
         }

@@ -22,6 +22,7 @@ struct Options {
     std::string hostConfigPath;    // the simulated host's configuration
     std::string analyticsLogPath;  // where analytics events are appended
     std::string frameTimesPath;    // headless: one line per frame, "<frame> <microseconds>"
+    std::string soundLogPath;      // one line per sound started, "<frame> <file> <volume>"
     bool help = false;
 };
 

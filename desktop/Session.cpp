@@ -7,6 +7,7 @@
 #include "desktop/Display.h"
 #include "desktop/FrameTimes.h"
 #include "desktop/PicturePreload.h"
+#include "desktop/SoundLog.h"
 #include "desktop/host/DesktopHost.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/SdlMixerBackend.h"
@@ -78,11 +79,22 @@ bool setUpPlatform(const Options& o) {
                      o.language.c_str());
         return false;
     }
-    // Sounds resolve through the resource paths; the window plays them, a headless run is silent.
+    // Sounds resolve through the resource paths; the window plays them, a headless run is silent,
+    // and a sound log in front of either records every start.
     auto* audio = engine::AudioEngine::getInstance();
     audio->setPathResolver(
         [](const std::string& p) { return engine::FileUtils::getInstance().fullPathForResource(p); });
-    if (!o.headless) audio->setBackend(std::make_shared<engine::SdlMixerBackend>());
+    std::shared_ptr<engine::AudioBackend> sound;
+    if (!o.headless) sound = std::make_shared<engine::SdlMixerBackend>();
+    if (!o.soundLogPath.empty()) {
+        sound = SoundLog::open(o.soundLogPath, sound,
+                               [] { return engine::Director::getInstance()->getTotalFrames() + 1; });
+        if (!sound) {
+            std::fprintf(stderr, "tivok: cannot write the sound log to %s\n", o.soundLogPath.c_str());
+            return false;
+        }
+    }
+    if (sound) audio->setBackend(sound);
     if (o.seed) engine::Random::seed(*o.seed);
     if (o.clock)
         engine::Clock::setManual(*o.clock);

@@ -31,6 +31,7 @@ AudioEngine::AudioEngine() : _backend(std::make_shared<NullAudioBackend>()) {}
 
 int AudioEngine::playEffect(const std::string& path, bool loop, float pitch, float pan, float gain) {
     if (_ended || path.empty()) return INVALID_AUDIO_ID;
+    if (!_startedThisFrame.insert(path).second) return INVALID_AUDIO_ID;
     EffectRequest request;
     request.path = path;
     request.fullPath = resolve(path);
@@ -42,6 +43,10 @@ int AudioEngine::playEffect(const std::string& path, bool loop, float pitch, flo
     int id = _nextId;
     _nextId = _nextId == std::numeric_limits<int>::max() ? 0 : _nextId + 1;
     return id;
+}
+
+void AudioEngine::endOfFrame() {
+    _startedThisFrame.clear();
 }
 
 void AudioEngine::pauseAllEffects() {

@@ -8,11 +8,16 @@
 // Paths go through the app's resolver (identity until one is set) before the backend loads them;
 // each path is resolved once and its answer kept until the next resolver is set. Only the
 // engine's thread calls it.
+//
+// A sound path starts at most once per frame: a second copy started in the same frame would
+// only sound as the first one twice as loud (and clip), so later starts of that path are
+// dropped until the frame ends (the Director calls endOfFrame() once a frame).
 
 #include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "engine/audio/AudioBackend.h"
 
@@ -33,10 +38,13 @@ class AudioEngine {
 
     // Plays `path` once (or looped until the engine ends). gain is the volume 0..1, pan -1..1
     // (left..right), pitch a rate above 0; values outside are clamped, NaN gain or pan count as
-    // 0 and a bad pitch as 1. Returns a new id, or INVALID_AUDIO_ID when nothing sounds (empty
-    // path, missing or undecodable file, no device, engine ended).
+    // 0 and a bad pitch as 1. Returns a new id, or INVALID_AUDIO_ID when nothing new sounds
+    // (empty path, missing or undecodable file, no device, engine ended, or the path already
+    // started in this frame, whose first start keeps its settings).
     int playEffect(const std::string& path, bool loop = false, float pitch = 1.0f, float pan = 0.0f,
                    float gain = 1.0f);
+    // The frame is over: every path may start once again.
+    void endOfFrame();
     void pauseAllEffects();
     void resumeAllEffects();
     // Stops every effect and lets the backend go. Further calls are silent until a backend is
@@ -59,6 +67,7 @@ class AudioEngine {
     std::shared_ptr<AudioBackend> _backend;
     PathResolver _resolver;
     std::unordered_map<std::string, std::string> _resolved;
+    std::unordered_set<std::string> _startedThisFrame;
     bool _ended = false;
     int _nextId = 0;
 };

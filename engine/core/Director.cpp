@@ -1,6 +1,7 @@
 #include "engine/core/Director.h"
 
 #include "engine/actions/ActionManager.h"
+#include "engine/audio/AudioEngine.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/GLView.h"
 #include "engine/core/Ref.h"
@@ -170,6 +171,7 @@ void Director::mainLoop(float dt) {
     UserDefault::endOfFrame();
     drawScene();
     AutoreleasePool::getInstance().drain();
+    AudioEngine::getInstance()->endOfFrame();
     ++_totalFrames;
 }
 

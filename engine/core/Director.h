@@ -1,8 +1,9 @@
 #pragma once
 // Runs the game: a stack of scenes of which the top one runs, and one frame per mainLoop():
 // the pending scene change, the scheduler (actions first, then updates, timers and posted
-// work), automatic physics steps, end-of-frame writes, drawing, and the autorelease pool.
-// Scene changes asked for during a frame take effect at the start of the next one.
+// work), automatic physics steps, end-of-frame writes, drawing, the autorelease pool, and the
+// sound engine's frame end (each sound starts at most once a frame). Scene changes asked for
+// during a frame take effect at the start of the next one.
 
 #include <functional>
 #include <memory>

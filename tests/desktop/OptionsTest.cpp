@@ -5,12 +5,12 @@
 using desktop::parseOptions;
 
 TEST(OptionsTest, GoodCommandLinesParse) {
-    auto r =
-        parseOptions({"--headless", "--frames",      "60",     "--seed",          "7",       "--clock",
-                      "1700000000", "--lang",        "ja",     "--data-dir",      "d",       "--res",
-                      "r",          "--host-config", "h.json", "--analytics-log", "a.jsonl", "--screenshot",
-                      "s.png",      "--autoplay",    "3",      "--script",        "x.txt",   "--frame-times",
-                      "t.txt"});
+    auto r = parseOptions(
+        {"--headless", "--frames",      "60",        "--seed",          "7",       "--clock",
+         "1700000000", "--lang",        "ja",        "--data-dir",      "d",       "--res",
+         "r",          "--host-config", "h.json",    "--analytics-log", "a.jsonl", "--screenshot",
+         "s.png",      "--autoplay",    "3",         "--script",        "x.txt",   "--frame-times",
+         "t.txt",      "--sound-log",   "sounds.txt"});
     ASSERT_EQ(r.error, "");
     EXPECT_TRUE(r.options.headless);
     EXPECT_EQ(r.options.frames, 60);
@@ -25,6 +25,7 @@ TEST(OptionsTest, GoodCommandLinesParse) {
     EXPECT_EQ(r.options.autoplayTurns, 3);
     EXPECT_EQ(r.options.scriptPath, "x.txt");
     EXPECT_EQ(r.options.frameTimesPath, "t.txt");
+    EXPECT_EQ(r.options.soundLogPath, "sounds.txt");
 }
 
 TEST(OptionsTest, BadCommandLinesSayWhatIsWrong) {
@@ -43,6 +44,7 @@ TEST(OptionsTest, BadCommandLinesSayWhatIsWrong) {
         {{"--script", "s.txt"}, "--script needs --headless"},
         {{"--frame-times", "t.txt"}, "--frame-times needs --headless"},
         {{"--headless", "--frame-times"}, "--frame-times needs a value"},
+        {{"--headless", "--sound-log"}, "--sound-log needs a value"},
     };
     for (const auto& c : cases) EXPECT_EQ(parseOptions(c.args).error, c.error);
 }

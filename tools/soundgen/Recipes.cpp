@@ -4,6 +4,17 @@ namespace soundgen {
 
 namespace {
 
+// Every recipe names its loudest sample on a common scale (1 = the loudest effect alone could
+// go); the files get that times this level. Effects overlap freely in the mixer, which adds them
+// and clips the sum, so the level leaves the headroom for the loudest overlap the game makes: a
+// break, a pickup (at half volume), the row scroll and a click add up to below full scale
+// however they line up.
+constexpr double kMixLevel = 0.38;
+
+void level(Track& t, double peak) {
+    t.normalize(peak * kMixLevel);
+}
+
 // A short percussive strike shared by the clicks and ticks: a falling blip over a tiny
 // burst of bright noise.
 void strike(Track& t, double at, double pitch, double decay, double amp, uint64_t seed) {
@@ -58,7 +69,7 @@ void thump(Track& t, double at, double from, double to, double length, double am
 Track boxHit() {  // "fangkuai": a light, dry tick, heard many times a volley
     Track t(0.07);
     strike(t, 0.0, 1250, 0.012, 0.8, 11);
-    t.normalize(0.55);
+    level(t, 0.55);
     return t;
 }
 
@@ -86,7 +97,7 @@ Track boxBreak() {  // "hezibaoza": a crunch of splinters over a thud
                    .highPassTo = 1500,
                    .seed = 24 + static_cast<uint64_t>(i)});
     }
-    t.normalize(0.85);
+    level(t, 0.85);
     return t;
 }
 
@@ -94,7 +105,7 @@ Track pickup() {  // "huodeqiu": two quick rising notes
     Track t(0.35);
     bell(t, 0.0, note(88), 0.12, 0.6, 0.06, 2.0, 1.0);   // E6
     bell(t, 0.07, note(95), 0.28, 0.7, 0.09, 2.0, 1.0);  // B6
-    t.normalize(0.7);
+    level(t, 0.7);
     return t;
 }
 
@@ -113,7 +124,7 @@ Track coin() {  // "jinbi": the classic two-step coin
                 .amp = 0.5,
                 .wave = Wave::Square,
                 .env = {.attack = 0.001, .decay = 0.13, .release = 0.03}});
-    t.normalize(0.6);
+    level(t, 0.6);
     return t;
 }
 
@@ -132,7 +143,7 @@ Track emit() {  // "faqiu": an airy whoosh that rises as the balls leave
                 .to = 520,
                 .amp = 0.15,
                 .env = {.attack = 0.08, .decay = 0.1, .release = 0.1}});
-    t.normalize(0.7);
+    level(t, 0.7);
     return t;
 }
 
@@ -148,7 +159,7 @@ Track nextRow() {  // "shengji": a rising sweep as the board moves on
                 .vibratoDepth = 0.01});
     t.add(
         Voice{.length = 0.5, .from = 495, .to = 1485, .amp = 0.2, .env = {.attack = 0.04, .release = 0.15}});
-    t.normalize(0.6);
+    level(t, 0.6);
     return t;
 }
 
@@ -162,7 +173,7 @@ Track death() {  // "siwang": a heavy thud with a falling groan
                 .amp = 0.3,
                 .wave = Wave::Saw,
                 .env = {.attack = 0.01, .decay = 0.3, .release = 0.15}});
-    t.normalize(0.85);
+    level(t, 0.85);
     return t;
 }
 
@@ -177,7 +188,8 @@ Track warning() {  // "warning": two urgent beeps
                     .wave = Wave::Square,
                     .env = {.attack = 0.003, .release = 0.01}});
     }
-    t.normalize(0.6);
+    // Held square beeps are dense: at the peak of the others they would be some 5 dB louder.
+    level(t, 0.33);
     return t;
 }
 
@@ -185,7 +197,7 @@ Track hammer() {  // "daoju_chuizi": a thump with a metal clank
     Track t(0.5);
     thump(t, 0.0, 200, 50, 0.35, 1.0, 91);
     bell(t, 0.0, 620, 0.45, 0.4, 0.09, 1.41, 4.0);
-    t.normalize(0.85);
+    level(t, 0.85);
     return t;
 }
 
@@ -207,7 +219,7 @@ Track rollback() {  // "daoju_houtui": a tape-rewind sweep down
                .highPassFrom = 800,
                .highPassTo = 200,
                .seed = 101});
-    t.normalize(0.6);
+    level(t, 0.6);
     return t;
 }
 
@@ -218,7 +230,7 @@ Track gift() {  // "gift": a scatter of sparkles
         double at = 0.06 * i + rng.between(0.0, 0.03);
         bell(t, at, rng.between(2200, 4200), 0.3, rng.between(0.25, 0.45), 0.06, 2.76, 1.5);
     }
-    t.normalize(0.6);
+    level(t, 0.6);
     return t;
 }
 
@@ -234,14 +246,14 @@ Track giftOpen() {  // "giftOpen": a pop and a bright rising arpeggio
                .seed = 121});
     const int notes[] = {84, 88, 91, 96};  // C6 E6 G6 C7
     for (int i = 0; i < 4; ++i) bell(t, 0.05 + 0.08 * i, note(notes[i]), 0.9 - 0.08 * i, 0.45, 0.2, 2.0, 1.2);
-    t.normalize(0.7);
+    level(t, 0.7);
     return t;
 }
 
 Track giftClick() {  // "giftClick": a crisp bright click
     Track t(0.06);
     strike(t, 0.0, 2100, 0.008, 0.8, 131);
-    t.normalize(0.6);
+    level(t, 0.6);
     return t;
 }
 
@@ -257,7 +269,7 @@ Track lotteryAppear() {  // "zhuanpan_chuxian": a shimmer up to a chord
                .highPassFrom = 5000,
                .highPassTo = 7000,
                .seed = 141});
-    t.normalize(0.65);
+    level(t, 0.65);
     return t;
 }
 
@@ -281,14 +293,14 @@ Track lotterySpin() {  // "zhuanpan_chang": a steady whirr of the turning wheel
                 .env = {.attack = 0.1, .release = 0.25},
                 .tremoloHz = 14,
                 .tremoloDepth = 0.3});
-    t.normalize(0.55);
+    level(t, 0.55);
     return t;
 }
 
 Track pointerTick() {  // "zhuanpan_zhizhen": a short woody tick
     Track t(0.06);
     strike(t, 0.0, 1700, 0.008, 0.8, 161);
-    t.normalize(0.55);
+    level(t, 0.55);
     return t;
 }
 
@@ -319,7 +331,7 @@ Track lotteryStop() {  // "zhuanpan_jiangli": a little fanfare
                     .wave = Wave::Triangle,
                     .env = {.attack = 0.01, .decay = 0.5, .release = 0.1}});
     }
-    t.normalize(0.7);
+    level(t, 0.7);
     return t;
 }
 
@@ -332,7 +344,7 @@ Track getGold() {  // "getgold": a handful of coins
         bell(t, at, pitch, 0.25, 0.4, 0.05, 1.5, 2.5);
         bell(t, at + 0.04, pitch * 1.33, 0.2, 0.3, 0.05, 1.5, 2.0);
     }
-    t.normalize(0.65);
+    level(t, 0.65);
     return t;
 }
 
@@ -347,7 +359,7 @@ Track buySuccess() {  // "buySuccess": a register "ka-ching"
                .highPassTo = 1500,
                .seed = 191});
     for (int midi : {88, 92, 95}) bell(t, 0.06, note(midi), 0.62, 0.35, 0.2, 3.0, 1.8);  // E6 G#6 B6
-    t.normalize(0.7);
+    level(t, 0.7);
     return t;
 }
 
@@ -379,7 +391,7 @@ Track applause() {  // "applause": a crowd of claps
                .tremoloHz = 9,
                .tremoloDepth = 0.4,
                .seed = 199});
-    t.normalize(0.75);
+    level(t, 0.75);
     return t;
 }
 
@@ -394,7 +406,7 @@ Track buttonClick() {  // "anniuyin": a soft pop
                .highPassFrom = 1000,
                .highPassTo = 1000,
                .seed = 211});
-    t.normalize(0.6);
+    level(t, 0.6);
     return t;
 }
 
@@ -402,14 +414,14 @@ Track loginTips() {  // "loginTips": a friendly ding-dong
     Track t(0.7);
     bell(t, 0.0, note(79), 0.35, 0.5, 0.15, 2.0, 1.5);  // G5
     bell(t, 0.16, note(84), 0.54, 0.5, 0.2, 2.0, 1.5);  // C6
-    t.normalize(0.65);
+    level(t, 0.65);
     return t;
 }
 
 Track cardCount() {  // "cardlotterycount": a light counting tick
     Track t(0.07);
     strike(t, 0.0, 1500, 0.012, 0.8, 231);
-    t.normalize(0.5);
+    level(t, 0.5);
     return t;
 }
 
@@ -418,7 +430,7 @@ Track cardStop() {  // "cardlotterystop": a thunk that settles on a bell
     thump(t, 0.0, 240, 90, 0.2, 0.7, 241);
     bell(t, 0.02, note(84), 0.5, 0.4, 0.15, 2.0, 1.2);
     bell(t, 0.02, note(88), 0.5, 0.3, 0.15, 2.0, 1.2);
-    t.normalize(0.7);
+    level(t, 0.7);
     return t;
 }
 
@@ -434,7 +446,7 @@ Track scaleUp() {  // "yin-6": a quick rising blip
                 .to = 3000,
                 .amp = 0.15,
                 .env = {.attack = 0.005, .decay = 0.06, .release = 0.04}});
-    t.normalize(0.6);
+    level(t, 0.6);
     return t;
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/audio/RecordingAudioBackend.h"
+#include "engine/core/Director.h"
 
 namespace engine {
 namespace {
@@ -59,6 +60,7 @@ TEST_F(AudioEngineTest, OutOfRangeSettingsAreClamped) {
     };
     for (const Case& c : cases) {
         recorder->clear();
+        audio.endOfFrame();
         audio.playEffect("music/jinbi.mp3", false, c.pitch, c.pan, c.gain);
         auto plays = recorder->plays();
         ASSERT_EQ(plays.size(), 1u);
@@ -70,10 +72,12 @@ TEST_F(AudioEngineTest, OutOfRangeSettingsAreClamped) {
 
 TEST_F(AudioEngineTest, PathsGoThroughTheResolver) {
     audio.playEffect("music/gift.mp3");
+    audio.endOfFrame();
     audio.setPathResolver([](const std::string& path) { return "/res/" + path; });
     audio.playEffect("music/gift.mp3");
     audio.setPathResolver([](const std::string&) { return std::string(); });
     audio.playEffect("music/nothing.mp3");
+    audio.endOfFrame();
     audio.setPathResolver(nullptr);
     audio.playEffect("music/gift.mp3");
 
@@ -102,6 +106,7 @@ TEST_F(AudioEngineTest, EachPathIsResolvedOnceUntilANewResolver) {
     for (int i = 0; i < 3; ++i) {
         audio.playEffect("music/hit.mp3");
         audio.playEffect("music/gift.mp3");
+        audio.endOfFrame();
     }
     EXPECT_EQ(asked, (std::vector<std::string>{"music/hit.mp3", "music/gift.mp3"}));
     audio.setPathResolver(counting("/b/"));
@@ -111,6 +116,42 @@ TEST_F(AudioEngineTest, EachPathIsResolvedOnceUntilANewResolver) {
     ASSERT_EQ(plays.size(), 7u);
     EXPECT_EQ(plays[4].fullPath, "/a/music/hit.mp3");
     EXPECT_EQ(plays[6].fullPath, "/b/music/hit.mp3");
+}
+
+// Two copies of one file started together only sound as one at twice its level: the later
+// starts of a path within a frame are dropped, other paths are not held up.
+TEST_F(AudioEngineTest, APathStartsAtMostOncePerFrame) {
+    EXPECT_NE(audio.playEffect("music/hezibaoza.mp3", false, 1.0f, 0.0f, 0.8f),
+              AudioEngine::INVALID_AUDIO_ID);
+    EXPECT_EQ(audio.playEffect("music/hezibaoza.mp3"), AudioEngine::INVALID_AUDIO_ID);
+    EXPECT_NE(audio.playEffect("music/huodeqiu.mp3", false, 1.0f, 0.0f, 0.5f), AudioEngine::INVALID_AUDIO_ID);
+    EXPECT_EQ(audio.playEffect("music/huodeqiu.mp3", true), AudioEngine::INVALID_AUDIO_ID);
+    audio.endOfFrame();
+    EXPECT_NE(audio.playEffect("music/hezibaoza.mp3"), AudioEngine::INVALID_AUDIO_ID);
+
+    auto plays = recorder->plays();
+    ASSERT_EQ(plays.size(), 3u);
+    EXPECT_EQ(plays[0].path, "music/hezibaoza.mp3");
+    EXPECT_FLOAT_EQ(plays[0].gain, 0.8f) << "the first start of the frame keeps its settings";
+    EXPECT_EQ(plays[1].path, "music/huodeqiu.mp3");
+    EXPECT_FALSE(plays[1].loop);
+    EXPECT_EQ(plays[2].path, "music/hezibaoza.mp3");
+    EXPECT_FLOAT_EQ(plays[2].gain, 1.0f);
+}
+
+TEST(AudioEngineFrameTest, EveryDirectorFrameEndsTheSoundFrame) {
+    AudioEngine* audio = AudioEngine::getInstance();
+    auto recorder = std::make_shared<RecordingAudioBackend>();
+    auto previous = audio->setBackend(recorder);
+    audio->endOfFrame();
+    audio->playEffect("music/siwang.mp3");
+    audio->playEffect("music/siwang.mp3");
+    Director::getInstance()->mainLoop(1.0f / 60.0f);
+    audio->playEffect("music/siwang.mp3");
+    audio->playEffect("music/siwang.mp3");
+    EXPECT_EQ(recorder->plays().size(), 2u);
+    audio->setBackend(previous);
+    Director::destroyInstance();
 }
 
 TEST_F(AudioEngineTest, EmptyPathPlaysNothing) {

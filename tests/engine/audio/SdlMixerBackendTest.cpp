@@ -4,6 +4,8 @@
 #include <SDL2/SDL_mixer.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <string>
@@ -159,6 +161,7 @@ TEST_F(SdlMixerBackendTest, TheSharedEngineResolvesGamePathsToFiles) {
     audio.setBackend(std::make_shared<SdlMixerBackend>());
     if (!dynamic_cast<SdlMixerBackend&>(audio.backend()).isOpen()) GTEST_SKIP() << "no audio device";
     EXPECT_EQ(audio.playEffect("music/fangkuai.mp3"), AudioEngine::INVALID_AUDIO_ID);
+    audio.endOfFrame();
     audio.setPathResolver([](const std::string& path) { return std::string(TIVOK_RES_DIR) + "/" + path; });
     EXPECT_NE(audio.playEffect("music/fangkuai.mp3", false, 1.0f, 0.3f, 0.5f), AudioEngine::INVALID_AUDIO_ID);
     audio.end();
@@ -195,9 +198,122 @@ TEST_F(SdlMixerBackendTest, EveryGeneratedEffectDecodesToAShortAudibleSound) {
         int peak = 0;
         for (size_t i = 0; i < chunk->alen / sizeof(Sint16); ++i)
             peak = std::max(peak, std::abs(int{samples[i]}));
-        EXPECT_GT(peak, 32767 / 4) << name << " is nearly silent";
+        EXPECT_GT(peak, 32767 / 16) << name << " is nearly silent";
         Mix_FreeChunk(chunk);
     }
+}
+
+// ---- headroom of the mix
+
+// A generated effect decoded as the mixer decodes it: interleaved 16-bit samples at the
+// device's rate and channels.
+using Samples = std::vector<Sint16>;
+
+Samples decoded(const char* name) {
+    Mix_Chunk* chunk = Mix_LoadWAV(soundPath(name).c_str());
+    if (chunk == nullptr) return {};
+    const auto* first = reinterpret_cast<const Sint16*>(chunk->abuf);
+    Samples out(first, first + chunk->alen / sizeof(Sint16));
+    Mix_FreeChunk(chunk);
+    return out;
+}
+
+int peakOf(const Samples& samples) {
+    int peak = 0;
+    for (Sint16 s : samples) peak = std::max(peak, std::abs(int{s}));
+    return peak;
+}
+
+// An effect on a channel: its samples, the channel's volume as the backend sets it from the
+// game's volume, and when it starts (in sample frames after the first).
+struct Voice {
+    const char* name;
+    float gain;
+    int startFrame = 0;
+    int volume() const { return static_cast<int>(std::lround(gain * MIX_MAX_VOLUME)); }
+};
+
+// The loudest overlap the game makes: a break, a pickup, the row scroll and a click.
+const Voice kLoudestOverlap[] = {
+    {"hezibaoza", 1.0f}, {"huodeqiu", 0.5f}, {"shengji", 1.0f}, {"anniuyin", 1.0f}};
+
+// What the mixer does with channels that sound together: each channel's sample scaled by its
+// volume (sample * volume / 128) is added to the output, which clips at the 16-bit limits.
+// Answers how many output samples were clipped and the loudest sample before clipping.
+struct Mix {
+    size_t clipped = 0;
+    int peak = 0;
+};
+
+Mix mixLikeTheMixer(const std::vector<std::pair<Samples, Voice>>& channels, int outputChannels) {
+    size_t length = 0;
+    for (const auto& [samples, voice] : channels)
+        length = std::max(length, samples.size() + static_cast<size_t>(voice.startFrame * outputChannels));
+    Mix mix;
+    for (size_t i = 0; i < length; ++i) {
+        int sum = 0;
+        for (const auto& [samples, voice] : channels) {
+            const size_t start = static_cast<size_t>(voice.startFrame * outputChannels);
+            if (i >= start && i - start < samples.size())
+                sum += samples[i - start] * voice.volume() / MIX_MAX_VOLUME;
+        }
+        mix.peak = std::max(mix.peak, std::abs(sum));
+        mix.clipped += sum > 32767 || sum < -32768;
+    }
+    return mix;
+}
+
+// However the four line up, their peaks added at their volumes stay below full scale.
+TEST_F(SdlMixerBackendTest, TheLoudestOverlapsPeaksAddUpToBelowFullScale) {
+    SdlMixerBackend backend;
+    REQUIRE_DEVICE(backend);
+    int sum = 0;
+    for (const Voice& voice : kLoudestOverlap) {
+        Samples samples = decoded(voice.name);
+        ASSERT_FALSE(samples.empty()) << voice.name;
+        sum += peakOf(samples) * voice.volume() / MIX_MAX_VOLUME;
+    }
+    EXPECT_LT(sum, 32767);
+}
+
+TEST_F(SdlMixerBackendTest, TheLoudestOverlapMixesWithoutClipping) {
+    SdlMixerBackend backend;
+    REQUIRE_DEVICE(backend);
+    int outputChannels = 0;
+    ASSERT_NE(Mix_QuerySpec(nullptr, nullptr, &outputChannels), 0);
+    // All in one frame, and one after another a mixer buffer apart (the mixer starts a channel
+    // at the next buffer it fills).
+    for (int apart : {0, 1024, 4 * 1024}) {
+        SCOPED_TRACE(apart);
+        std::vector<std::pair<Samples, Voice>> channels;
+        int start = 0;
+        for (Voice voice : kLoudestOverlap) {
+            voice.startFrame = start;
+            start += apart;
+            channels.emplace_back(decoded(voice.name), voice);
+            ASSERT_FALSE(channels.back().first.empty()) << voice.name;
+        }
+        Mix mix = mixLikeTheMixer(channels, outputChannels);
+        EXPECT_EQ(mix.clipped, 0u);
+        EXPECT_LT(mix.peak, 32767);
+    }
+}
+
+// Loudness as the ear sums it over a whole effect: no effect is far louder than all the rest.
+TEST_F(SdlMixerBackendTest, NoEffectIsFarLouderThanEveryOther) {
+    SdlMixerBackend backend;
+    REQUIRE_DEVICE(backend);
+    std::vector<std::pair<double, std::string>> loudness;
+    for (const char* name : kSounds) {
+        Samples samples = decoded(name);
+        ASSERT_FALSE(samples.empty()) << name;
+        double energy = 0.0;
+        for (Sint16 s : samples) energy += static_cast<double>(s) * s;
+        loudness.emplace_back(10.0 * std::log10(energy / static_cast<double>(samples.size())), name);
+    }
+    std::sort(loudness.rbegin(), loudness.rend());
+    EXPECT_LT(loudness[0].first - loudness[1].first, 1.5)
+        << loudness[0].second << " stands out above " << loudness[1].second;
 }
 
 }  // namespace

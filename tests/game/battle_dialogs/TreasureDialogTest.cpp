@@ -111,9 +111,11 @@ TEST_F(TreasureDialogTest, WithoutALoadedAdOnlyClosingIsLeft) {
     EXPECT_TRUE(shown("Button_close"));
     EXPECT_FALSE(shown("Text_title"));
 
+    runFrames(1);  // the next tap comes in a later frame
     host.clearRecords();
     clearSounds();
     tapNode(widget("Button_close"));
+    ASSERT_FALSE(sounds().empty());
     EXPECT_EQ(sounds().front(), CLICK);
     EXPECT_FALSE(isOnStack(dialog));
     const auto reports = host.eventsNamed("EVENT_CLOSE_TREASURE_REWARD_AD");

@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "LotteryFixture.h"
+#include "engine/audio/AudioEngine.h"
 #include "game/state/BattleStatusManager.h"
 #include "game/state/LotteryConfig.h"
 
@@ -218,10 +219,12 @@ TEST_F(LotteryFixture, SectorTickSoundsOncePerSectorEntered) {
     clearSounds();
     dialog->setType(LotteryDialog::TYPE_BATTLE);  // from -1 into sector 0
     EXPECT_EQ(plays("music/zhuanpan_zhizhen.mp3"), 1u);
-    dialog->setLotteryRotation(30.0f);
-    dialog->setLotteryRotation(41.0f);
-    dialog->setLotteryRotation(79.0f);
-    dialog->setLotteryRotation(121.0f);
+    // One rotation a frame, as the spin sets it (the dialog is on no scene, so only the sound
+    // frame is ended).
+    for (float rotation : {30.0f, 41.0f, 79.0f, 121.0f}) {
+        engine::AudioEngine::getInstance()->endOfFrame();
+        dialog->setLotteryRotation(rotation);
+    }
     EXPECT_EQ(plays("music/zhuanpan_zhizhen.mp3"), 3u);
 }
 

@@ -20,13 +20,18 @@ class AudioManagerTest : public testing::Test {
         audio()->init();
         audio()->setAudioEnabled(true);
         // Let any throttle left from an earlier test run out.
-        audio()->update();
-        audio()->update();
+        frame();
+        frame();
         recorder->clear();
     }
     void TearDown() override { engine::AudioEngine::getInstance()->setBackend(previous); }
 
     static AudioManager* audio() { return AudioManager::getInstance(); }
+    // The manager's frame update, then the end of the frame.
+    static void frame() {
+        audio()->update();
+        engine::AudioEngine::getInstance()->endOfFrame();
+    }
     size_t hitBoxPlays() const {
         size_t n = 0;
         for (const auto& play : recorder->plays()) n += play.path == "music/fangkuai.mp3";
@@ -41,7 +46,7 @@ class AudioManagerTest : public testing::Test {
 
 struct ThrottleCase {
     const char* name;
-    // Per step: 'h' a box hit, 'u' the frame update, '0' / '1' the switch off / on.
+    // Per step: 'h' a box hit, 'u' a frame (the update, then its end), '0' / '1' the switch off / on.
     const char* steps;
     size_t plays;
 };
@@ -59,7 +64,7 @@ TEST_P(AudioThrottleTest, AtMostOneBoxHitSoundEveryTwoFrames) {
                 audio()->playHitBox();
                 break;
             case 'u':
-                audio()->update();
+                frame();
                 break;
             case '0':
                 audio()->setAudioEnabled(false);

@@ -142,7 +142,8 @@ TEST_F(ShopFixture, SelectingAnOwnedOrFreeSkinIsFreeAndWithinTheRow) {
     EXPECT_EQ(frameOf(0, 1), kSelected);
     EXPECT_EQ(frameOf(0, 0), kOwned);
     EXPECT_EQ(view()->getSelectedItem(), row(0));
-    // A tap on the selected skin changes nothing.
+    // A tap on the selected skin (in a later frame) changes nothing.
+    runFrames(1);
     clearSounds();
     tapNode(cell(0, 1));
     EXPECT_TRUE(state()->isBallSelected("2"));
