@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "desktop/Autoplayer.h"
+#include "desktop/DataFolderLock.h"
 #include "desktop/Display.h"
 #include "desktop/FrameTimes.h"
 #include "desktop/PicturePreload.h"
@@ -24,6 +25,7 @@
 #include "engine/platform/Random.h"
 #include "engine/platform/UserDefault.h"
 #include "engine/render/TextureCache.h"
+#include "game/app/RequiredResources.h"
 #include "game/bridge/NativeEntryPoints.h"
 
 namespace desktop {
@@ -59,6 +61,20 @@ std::string pointText(const engine::Vec2& p) {
     return text;
 }
 
+// The resource tree holds the files the game needs to start; one message names those it lacks.
+bool resourcesPresent(const Options& o) {
+    const std::vector<std::string> missing = requiredresources::missing();
+    if (missing.empty()) return true;
+    std::string names;
+    for (const std::string& name : missing) names += (names.empty() ? "" : ", ") + name;
+    const std::string where =
+        o.resDir.empty() ? "no resource directory was found beside the binary, and the current directory"
+                         : "the resource directory " + o.resDir;
+    std::fprintf(stderr, "tivok: %s lacks files the game needs: %s (point --res at the game's res folder)\n",
+                 where.c_str(), names.c_str());
+    return false;
+}
+
 bool setUpPlatform(const Options& o) {
     namespace fs = std::filesystem;
     auto& files = engine::FileUtils::getInstance();
@@ -70,8 +86,16 @@ bool setUpPlatform(const Options& o) {
         }
         files.setResourceRoot(res.parent_path().string());
     }
+    // Checked before the data folder is touched: a game without its resources would save a
+    // state it could not read (the owned skins as none).
+    if (!resourcesPresent(o)) return false;
     if (!files.setWritablePath(o.dataDir)) {
         std::fprintf(stderr, "tivok: cannot use %s as the data directory\n", o.dataDir.c_str());
+        return false;
+    }
+    // Before anything in the folder is read or written.
+    if (std::string refused = claimDataFolder(files.getWritablePath()); !refused.empty()) {
+        std::fprintf(stderr, "tivok: %s\n", refused.c_str());
         return false;
     }
     if (!o.language.empty() && !engine::Device::setLanguageOverride(o.language)) {

@@ -9,9 +9,10 @@
 
 namespace desktop {
 
-// Answers the process exit status: 0 when the run ended normally, 2 for bad arguments or
-// a bad script or an unwritable frame-times file, 1 when the game could not start (or its frame
-// times could not be finished).
+// Answers the process exit status: 0 when the run ended normally, 2 for bad arguments, a bad
+// script, an unwritable frame-times file, a resource tree without the files the game needs, or a
+// data folder that is in use by another game or cannot be written (refused before anything in it
+// is read or written), 1 when the game could not start (or its frame times could not be finished).
 int runSession(Options options);
 
 // Feeds script commands (and the mouse) into the engine as touches, keys and host callbacks.

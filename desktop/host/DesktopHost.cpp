@@ -29,7 +29,7 @@ DesktopHost::DesktopHost(const HostOptions& options)
     : _config(loadConfig(options.hostConfigPath, _configError)),
       _remoteConfig(_config),
       _ads(_config.ads),
-      _store(_config.store),
+      _store(_config.store, inDataDir(options.dataDir, "store_orders.json")),
       _analytics(options.analyticsLogPath.empty() ? inDataDir(options.dataDir, "analytics.jsonl")
                                                   : options.analyticsLogPath),
       _callLog(inDataDir(options.dataDir, "host.jsonl")) {

@@ -1,7 +1,9 @@
 // The saved battle ("game.json") and the owned skins ("ball_status.json").
 
+#include <set>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/UserDefault.h"
@@ -122,8 +124,10 @@ std::vector<std::string> BattleStatusManager::getOwnedBallIds() const {
 }
 
 void BattleStatusManager::saveBallStatus() {
-    engine::FileUtils::writeFileAtomically(getBallStatusPath(), encodeIdList(getOwnedBallIds()),
-                                           isOwnedBallList);
+    std::set<std::string> ids = unknownOwnedBallIds;
+    for (const auto& [ballId, skin] : ownedBallConfigs) ids.insert(ballId);
+    engine::FileUtils::writeFileAtomically(
+        getBallStatusPath(), encodeIdList(std::vector<std::string>(ids.begin(), ids.end())), isOwnedBallList);
 }
 
 void BattleStatusManager::loadBallStatus() {
@@ -137,7 +141,10 @@ void BattleStatusManager::loadBallStatus() {
         // not overwrite what may still be recovered by hand.
         if (!ids) return;
         for (const auto& ballId : *ids) {
-            if (BallConfig* skin = getBallConfigFromMap(ballId)) ownedBallConfigs[ballId] = skin;
+            if (BallConfig* skin = getBallConfigFromMap(ballId))
+                ownedBallConfigs[ballId] = skin;
+            else
+                unknownOwnedBallIds.insert(ballId);
         }
     }
     if (!ownedBallConfigs.empty()) return;

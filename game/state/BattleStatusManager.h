@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -262,6 +263,10 @@ class BattleStatusManager {
     std::vector<BallConfig*> ballConfigList;
     std::map<std::string, BallConfig*> allBallConfigs;
     std::map<std::string, BallConfig*> ownedBallConfigs;
+    // Ids read from the owned-skins file that the skin table does not know: they own nothing in
+    // play, and every save writes them back, so a table that lost or has not yet got a skin does
+    // not take it from the player.
+    std::set<std::string> unknownOwnedBallIds;
     BallConfig* curBallConfig = nullptr;
     std::unique_ptr<BallConfig> builtInBall;
 

@@ -2,9 +2,11 @@
 // managers, on the engine thread, at the frames the host promises.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 
 #include "desktop/host/DesktopHost.h"
+#include "engine/platform/LogCapture.h"
 #include "game/bridge/AdPlayer.h"
 #include "support/ScratchDir.h"
 #include "support/state/PlayerStateFixture.h"
@@ -83,6 +85,53 @@ TEST_F(HostPayoutTest, PurchasesAnswerAtTheNextFrameWithNumberedOrders) {
     EXPECT_EQ(state()->getGold(), before + 1650 + 600);
     EXPECT_EQ(analyticsLinesWith("\"tranId\":\"DESKTOP-1\""), 1u);
     EXPECT_EQ(analyticsLinesWith("\"tranId\":\"DESKTOP-2\""), 1u);
+}
+
+// The store keeps its last order number in the data folder, so a later launch goes on from it;
+// when it cannot tell that number, or cannot keep the next one, the purchase fails with the
+// store's error rather than hand out an id that may already be granted.
+TEST_F(HostPayoutTest, OrderNumbersGoOnFromTheLastOneKept) {
+    namespace fs = std::filesystem;
+    const std::string counter = logs.file("store_orders.json");
+    struct Case {
+        const char* name;
+        const char* file;    // nullptr: absent
+        const char* backup;  // nullptr: absent
+        bool tmpBlocked;     // the temporary file's name is taken by a folder
+        const char* order;   // nullptr: the purchase fails
+        const char* after;   // the file afterwards
+    } cases[] = {
+        {"kept number", R"({"lastOrder":41})", nullptr, false, "DESKTOP-42", R"({"lastOrder":42})"},
+        {"broken file, its backup one behind", "{\"lastOrder\":4", R"({"lastOrder":41})", false, "DESKTOP-43",
+         R"({"lastOrder":43})"},
+        {"broken file, no backup", "x", nullptr, false, nullptr, "x"},
+        {"a file that is not a number", R"({"lastOrder":-1})", nullptr, false, nullptr,
+         R"({"lastOrder":-1})"},
+        {"no number left", R"({"lastOrder":18446744073709551615})", nullptr, false, nullptr,
+         R"({"lastOrder":18446744073709551615})"},
+        {"the next number cannot be kept", R"({"lastOrder":7})", nullptr, true, nullptr,
+         R"({"lastOrder":7})"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(counter + ".tmp");
+        fs::remove(counter + ".bak");
+        if (c.file) std::ofstream(counter, std::ios::trunc) << c.file;
+        if (c.backup) std::ofstream(counter + ".bak") << c.backup;
+        if (c.tmpBlocked) fs::create_directory(counter + ".tmp");
+        const int before = state()->getGold();
+        engine::LogCapture log;
+        billing()->purchase(BillingManager::SKU_GOLD_600, "GoldDialog");
+        runFrames(2);
+        if (c.order) {
+            EXPECT_EQ(state()->getGold(), before + 600);
+            EXPECT_EQ(analyticsLinesWith(std::string("\"tranId\":\"") + c.order + "\""), 1u);
+        } else {
+            EXPECT_EQ(state()->getGold(), before);
+            EXPECT_EQ(log.countContaining("the purchase fails"), 1u);
+        }
+        EXPECT_EQ(testsupport::linesOf(counter), std::vector<std::string>{c.after});
+    }
 }
 
 TEST_F(HostPayoutTest, PurchaseResultCodeIsConfigurable) {

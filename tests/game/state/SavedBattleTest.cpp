@@ -361,6 +361,23 @@ TEST_F(SavedBattleFile, OwnedSkinsAreWrittenInIdOrder) {
     EXPECT_EQ(state()->getOwnedBallIds(), (std::vector<std::string>{"1", "12", "3", "7"}));
 }
 
+// A skin the table does not know (one of a later version, or a table that lost it) owns nothing
+// in play, but a purchase does not take it out of the file.
+TEST_F(SavedBattleFile, SavingOwnedSkinsKeepsIdsTheTableDoesNotKnow) {
+    writeFile("ball_status.json", R"(["99","12"])");
+    relaunch();
+    BattleStatusManager* s = state();
+    EXPECT_EQ(s->getOwnedBallIds(), (std::vector<std::string>{"1", "12", "3"}));
+    EXPECT_FALSE(s->isBallBuyed("99"));
+    s->addGold(2000, false);
+    ASSERT_TRUE(s->buyBall("7"));
+    EXPECT_EQ(readFile("ball_status.json"), R"(["1","12","3","7","99"])");
+    relaunch();
+    EXPECT_EQ(state()->getOwnedBallIds(), (std::vector<std::string>{"1", "12", "3", "7"}));
+    state()->getNewBallSkin("12");
+    EXPECT_EQ(readFile("ball_status.json"), R"(["1","12","3","7","99"])");
+}
+
 TEST_F(SavedBattleFile, OwnedSkinsFileRules) {
     struct Case {
         const char* name;
