@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "engine/core/DesignSize.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/physics/PhysicsContact.h"
 #include "engine/physics/PhysicsShape.h"
@@ -18,7 +19,6 @@
 
 namespace {
 
-constexpr float DESIGN_WIDTH = 750.0f;
 // Where a pickup sprite or a dropped chest starts, from the cell's lower-left corner.
 constexpr float CELL_CENTRE_X = 46.0f;
 constexpr float CELL_CENTRE_Y = 47.0f;
@@ -120,8 +120,8 @@ bool BattleView::onBottomContactBegin(engine::PhysicsContact& contact) {
             firstLanding = false;
             // The next turn starts here, kept a whole ball away from the screen's sides.
             float x = ball->getPositionX();
-            if (x + ballSize.width / 2 > DESIGN_WIDTH)
-                x = DESIGN_WIDTH - ballSize.width;
+            if (x + ballSize.width / 2 > engine::DESIGN_SIZE.width)
+                x = engine::DESIGN_SIZE.width - ballSize.width;
             else if (x - ballSize.width / 2 < 0)
                 x = ballSize.width;
             state()->setStartPosX(x);

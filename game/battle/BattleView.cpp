@@ -31,6 +31,7 @@
 #include "game/battle/BattleTopView.h"
 #include "game/battle/Treasure.h"
 #include "game/battle/ZafBox.h"
+#include "game/framework/CollisionBits.h"
 #include "game/monetization/AdPlayerManager.h"
 #include "game/services/EventReportManager.h"
 #include "game/services/LanguageManager.h"
@@ -198,9 +199,9 @@ void BattleView::initEdge() {
     auto* body = engine::PhysicsBody::createEdgeBox(engine::Size(boardSize.width + 6, boardSize.height + 6),
                                                     engine::PhysicsMaterial(1.0f, 1.0f, 0.0f), 3.0f);
     body->setDynamic(false);
-    body->setCategoryBitmask(2);
-    body->setContactTestBitmask(1);
-    body->setGroup(-2);
+    body->setCategoryBitmask(CollisionBits::EDGE);
+    body->setContactTestBitmask(CollisionBits::BALL);
+    body->setGroup(CollisionBits::EDGE_GROUP);
     edge->setPhysicsBody(body);
     panelContent->addChild(edge);
 }
@@ -229,10 +230,10 @@ void BattleView::initListeners() {
     listen(AdPlayerManager::EVENT_INTERSTITIAL_AD_LOAD, &BattleView::listenToInterstitialAdEvent);
     listen(BattleStatusManager::EVENT_GUIDELINE_TIME_UPDATED, &BattleView::listenToGuideLineTimeUpdated);
 
-    auto* walls = engine::EventListenerPhysicsContactWithGroup::create(-2);
+    auto* walls = engine::EventListenerPhysicsContactWithGroup::create(CollisionBits::EDGE_GROUP);
     walls->onContactBegin = [this](engine::PhysicsContact& contact) { return onBottomContactBegin(contact); };
     dispatcher->addEventListenerWithSceneGraphPriority(walls, this);
-    auto* cells = engine::EventListenerPhysicsContactWithGroup::create(-3);
+    auto* cells = engine::EventListenerPhysicsContactWithGroup::create(CollisionBits::CELL_GROUP);
     cells->onContactBegin = [this](engine::PhysicsContact& contact) { return onBoxContactBegin(contact); };
     dispatcher->addEventListenerWithSceneGraphPriority(cells, this);
 

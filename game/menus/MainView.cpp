@@ -22,6 +22,7 @@
 #include "game/bridge/HostActivity.h"
 #include "game/bridge/RemoteConfigHelper.h"
 #include "game/framework/BaseScene.h"
+#include "game/framework/CollisionBits.h"
 #include "game/lottery/LotteryDialog.h"
 #include "game/menus/MenuArmature.h"
 #include "game/menus/QuitDialog.h"
@@ -121,9 +122,9 @@ void MainView::initDecorativeBalls() {
     auto* edge =
         engine::PhysicsBody::createEdgeBox(engine::Size(size.width + EDGE_MARGIN, size.height + EDGE_MARGIN),
                                            engine::PhysicsMaterial(1.0f, 1.0f, 0.0f), EDGE_BORDER);
-    edge->setContactTestBitmask(1);
-    edge->setCategoryBitmask(2);
-    edge->setGroup(-2);
+    edge->setContactTestBitmask(CollisionBits::BALL);
+    edge->setCategoryBitmask(CollisionBits::EDGE);
+    edge->setGroup(CollisionBits::EDGE_GROUP);
     contentPanel->setPhysicsBody(edge);
 
     const float radius = ui::findChild(contentPanel, BALLS[0])->getContentSize().width / 2.0f;
@@ -136,9 +137,9 @@ void MainView::initDecorativeBalls() {
         const engine::Vec2 velocity = BattleStatusManager::calculatePos(towards, from, BALL_SPEED) - from;
         auto* body = engine::PhysicsBody::createCircle(radius, engine::PhysicsMaterial(0.0f, 1.0f, 0.0f));
         body->setGravityEnable(false);
-        body->setContactTestBitmask(2);
-        body->setCategoryBitmask(1);
-        body->setGroup(-1);
+        body->setContactTestBitmask(CollisionBits::EDGE);
+        body->setCategoryBitmask(CollisionBits::BALL);
+        body->setGroup(CollisionBits::BALL_GROUP);
         body->setVelocity(velocity);
         ball->setPhysicsBody(body);
     }

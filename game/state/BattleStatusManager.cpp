@@ -4,6 +4,7 @@
 #include <climits>
 
 #include "engine/armature/ArmatureFactory.h"
+#include "engine/core/DesignSize.h"
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/EventListener.h"
@@ -31,9 +32,6 @@ BattleStatusManager*& underConstruction() {
     return building;
 }
 
-// The design canvas width, for a build that has no graphics view yet.
-constexpr float DESIGN_WIDTH = 750.0f;
-
 }  // namespace
 
 BattleStatusManager* BattleStatusManager::getInstance() {
@@ -59,7 +57,7 @@ BattleStatusManager::BattleStatusManager() : randomDraw(&engine::Random::uniform
 
     // Visible size: the start x of a new battle is half its width.
     if (auto* director = engine::Director::peekInstance()) visibleWidth = director->getVisibleSize().width;
-    if (visibleWidth <= 0) visibleWidth = DESIGN_WIDTH;
+    if (visibleWidth <= 0) visibleWidth = engine::DESIGN_SIZE.width;  // no graphics view yet
 
     readRemoteBoardTables();
 
