@@ -4,7 +4,7 @@
 
 #include <cstdio>
 
-#include "desktop/Session.h"
+#include "desktop/InputFeeder.h"
 #include "engine/core/DesignSize.h"
 #include "engine/core/Director.h"
 #include "engine/core/GLView.h"

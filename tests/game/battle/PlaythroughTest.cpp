@@ -9,7 +9,7 @@
 
 #include "BattleFixture.h"
 #include "desktop/Autoplayer.h"
-#include "desktop/Session.h"
+#include "desktop/InputFeeder.h"
 #include "engine/core/Director.h"
 #include "engine/render/SoftwareRenderer.h"
 #include "engine/render/Sprite.h"
