@@ -16,6 +16,7 @@
 #include "game/battle/BattleText.h"
 #include "game/battle/BattleView.h"
 #include "game/battle/ZafBox.h"
+#include "game/framework/ScreenArmature.h"
 #include "game/services/AudioManager.h"
 #include "game/services/EventReportManager.h"
 #include "game/state/BattleStatusManager.h"
@@ -126,8 +127,8 @@ void BattleView::playHammer() {
     hammerExploded = false;
     hammerAnimDone = false;
 
-    hammerAnim = buildArmature(panelContent, "chuizi_all_gx_01", engine::Vec2::ANCHOR_TOP_LEFT,
-                               engine::Vec2(0, panelContent->getContentSize().height));
+    hammerAnim = screenanim::addArmature(panelContent, "chuizi_all_gx_01", engine::Vec2::ANCHOR_TOP_LEFT,
+                                         engine::Vec2(0, panelContent->getContentSize().height));
     if (hammerAnim && !hammerAnim->getAnimation()->play("chuizi_all_gx_01", 1)) {
         hammerAnim->removeFromParent();
         hammerAnim = nullptr;
@@ -230,8 +231,8 @@ void BattleView::rollbackLayoutCallback(engine::Ref*) {
     state()->updatePropsRollback(count - 1);
     panelRollbackAnim->setVisible(true);
     engine::ArmatureDisplay* anim =
-        buildArmature(panelRollbackAnim, "houtui_tx_01", engine::Vec2::ANCHOR_TOP_LEFT,
-                      engine::Vec2(0, panelRollbackAnim->getContentSize().height));
+        screenanim::addArmature(panelRollbackAnim, "houtui_tx_01", engine::Vec2::ANCHOR_TOP_LEFT,
+                                engine::Vec2(0, panelRollbackAnim->getContentSize().height));
     if (anim && anim->getAnimation()->play("houtui_tx_01", 1)) {
         anim->addCompleteListener([this, anim](const std::string&) {
             anim->removeFromParent();

@@ -8,7 +8,7 @@
 
 #include "engine/actions/ActionEase.h"
 #include "engine/actions/Actions.h"
-#include "engine/armature/ArmatureFactory.h"
+#include "engine/armature/ArmatureDisplay.h"
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/EventListener.h"
@@ -32,6 +32,7 @@
 #include "game/battle/Treasure.h"
 #include "game/battle/ZafBox.h"
 #include "game/framework/CollisionBits.h"
+#include "game/framework/ScreenArmature.h"
 #include "game/monetization/AdPlayerManager.h"
 #include "game/services/EventReportManager.h"
 #include "game/services/LanguageManager.h"
@@ -329,17 +330,6 @@ void BattleView::onExit() {
     AdPlayerManager::getInstance()->hideBannerAd();
 }
 
-engine::ArmatureDisplay* BattleView::buildArmature(engine::Node* parent, const char* name,
-                                                   const engine::Vec2& anchor, const engine::Vec2& position,
-                                                   int z) {
-    engine::ArmatureDisplay* armature = engine::ArmatureFactory::getInstance()->buildArmatureDisplay(name);
-    if (!armature) return nullptr;
-    armature->setAnchorPoint(anchor);
-    armature->setPosition(position);
-    parent->addChild(armature, z);
-    return armature;
-}
-
 void BattleView::addParticle(engine::Node* parent, const char* file, const engine::Vec2& position) {
     engine::ParticleSystem* particle = engine::ParticleSystem::create(file);
     particle->setAnchorPoint(engine::Vec2::ANCHOR_MIDDLE);
@@ -358,11 +348,13 @@ void BattleView::initAnim() {
 
     const engine::Size speedSize = panelSpeedUp->getContentSize();
     const engine::Vec2 speedCentre(speedSize.width / 2, speedSize.height / 2);
-    speedUp2Anim = buildArmature(panelSpeedUp, "jiasu_tsdh_2ji", engine::Vec2::ANCHOR_MIDDLE, speedCentre);
-    speedUp3Anim = buildArmature(panelSpeedUp, "jiasu_tsdh_3ji", engine::Vec2::ANCHOR_MIDDLE, speedCentre);
+    speedUp2Anim =
+        screenanim::addArmature(panelSpeedUp, "jiasu_tsdh_2ji", engine::Vec2::ANCHOR_MIDDLE, speedCentre);
+    speedUp3Anim =
+        screenanim::addArmature(panelSpeedUp, "jiasu_tsdh_3ji", engine::Vec2::ANCHOR_MIDDLE, speedCentre);
 
-    maxSpeedTipAnim = buildArmature(panelMaxSpeed, "3jiasu_tishi_tx_01", engine::Vec2::ANCHOR_MIDDLE,
-                                    imageMaxSpeed->getPosition());
+    maxSpeedTipAnim = screenanim::addArmature(panelMaxSpeed, "3jiasu_tishi_tx_01",
+                                              engine::Vec2::ANCHOR_MIDDLE, imageMaxSpeed->getPosition());
     if (maxSpeedTipAnim) {
         maxSpeedTipAnim->getAnimation()->play("3jiasu_tishi_tx_01", 0);
         maxSpeedTipAnim->setVisible(false);
@@ -371,8 +363,8 @@ void BattleView::initAnim() {
     auto glow = [this](engine::Node* panel, const char* animation) -> engine::ArmatureDisplay* {
         const engine::Size size = panel->getContentSize();
         engine::ArmatureDisplay* armature =
-            buildArmature(panel, "gongneng_anniu_tx_all", engine::Vec2::ANCHOR_MIDDLE,
-                          engine::Vec2(size.width / 2, size.height / 2), Z_PROP_GLOW);
+            screenanim::addArmature(panel, "gongneng_anniu_tx_all", engine::Vec2::ANCHOR_MIDDLE,
+                                    engine::Vec2(size.width / 2, size.height / 2), Z_PROP_GLOW);
         if (armature) {
             armature->getAnimation()->play(animation, 0);
             armature->setVisible(false);

@@ -313,8 +313,6 @@ class BattleView : public BaseLayout {
     void afterCellHit(Ball* ball, ZafBox* box);
     void saveRevivedBoard();
     Ball* ballOf(engine::PhysicsContact& contact, ZafBox** box);
-    engine::ArmatureDisplay* buildArmature(engine::Node* parent, const char* name, const engine::Vec2& anchor,
-                                           const engine::Vec2& position, int z = 0);
     void addParticle(engine::Node* parent, const char* file, const engine::Vec2& position);
 
     int status = STATUS_END;

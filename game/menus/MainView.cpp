@@ -23,8 +23,8 @@
 #include "game/bridge/RemoteConfigHelper.h"
 #include "game/framework/BaseScene.h"
 #include "game/framework/CollisionBits.h"
+#include "game/framework/ScreenArmature.h"
 #include "game/lottery/LotteryDialog.h"
-#include "game/menus/MenuArmature.h"
 #include "game/menus/QuitDialog.h"
 #include "game/offers/FlashSaleDialog.h"
 #include "game/services/AudioManager.h"
@@ -103,7 +103,7 @@ bool MainView::init() {
 
     refreshMusicButtons();
 
-    menuanim::addLoopingArmature(contentPanel, PLAY_ARMATURE, playBtn->getPosition());
+    screenanim::addLoopingArmature(contentPanel, PLAY_ARMATURE, playBtn->getPosition());
 
     initDecorativeBalls();
 
@@ -181,8 +181,9 @@ void MainView::update(float) {
     lotteryCountdownFrame->setVisible(false);
     if (isFreeSpinDue(last)) {
         if (lotteryHintAnim == nullptr) {
-            lotteryHintAnim = menuanim::addArmature(lotteryPanel, LOTTERY_HINT_ARMATURE,
-                                                    menuanim::centreOf(lotteryPanel), LOTTERY_HINT_ANIM, 0);
+            lotteryHintAnim =
+                screenanim::addPlayingArmature(lotteryPanel, LOTTERY_HINT_ARMATURE,
+                                               screenanim::centreOf(lotteryPanel), LOTTERY_HINT_ANIM, 0);
         }
     } else if (lotteryHintAnim != nullptr) {
         lotteryHintAnim->removeFromParent();
