@@ -12,20 +12,18 @@
 #include "game/battle/Ball.h"
 #include "game/battle/BattleDialogs.h"
 #include "game/battle/BattleView.h"
+#include "game/battle/BattleViewParts.h"
 #include "game/battle/Step.h"
 #include "game/battle/ZafBox.h"
 #include "game/services/EventReportManager.h"
-#include "game/state/BattleStatusManager.h"
+
+using battleview::state;
 
 namespace {
 
 // Where a pickup sprite or a dropped chest starts, from the cell's lower-left corner.
 constexpr float CELL_CENTRE_X = 46.0f;
 constexpr float CELL_CENTRE_Y = 47.0f;
-
-BattleStatusManager* state() {
-    return BattleStatusManager::getInstance();
-}
 
 engine::Node* ownerOf(engine::PhysicsShape* shape) {
     return shape && shape->getBody() ? shape->getBody()->getNode() : nullptr;

@@ -15,11 +15,13 @@
 #include "game/battle/BattleDialogs.h"
 #include "game/battle/BattleText.h"
 #include "game/battle/BattleView.h"
+#include "game/battle/BattleViewParts.h"
 #include "game/battle/ZafBox.h"
 #include "game/framework/ScreenArmature.h"
 #include "game/services/AudioManager.h"
 #include "game/services/EventReportManager.h"
-#include "game/state/BattleStatusManager.h"
+
+using battleview::state;
 
 namespace {
 
@@ -43,10 +45,6 @@ constexpr double PROP_FLY_SECONDS = 0.5;
 const engine::Vec2 PROP_LABEL_AT(20.0f, 120.0f);
 constexpr int PROP_TYPE_ROLLBACK = 1;
 constexpr int PROP_TYPE_REFLECTION = 2;
-
-BattleStatusManager* state() {
-    return BattleStatusManager::getInstance();
-}
 
 }  // namespace
 

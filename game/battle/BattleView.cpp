@@ -29,6 +29,7 @@
 #include "game/battle/BattleDialogs.h"
 #include "game/battle/BattleText.h"
 #include "game/battle/BattleTopView.h"
+#include "game/battle/BattleViewParts.h"
 #include "game/battle/Treasure.h"
 #include "game/battle/ZafBox.h"
 #include "game/framework/CollisionBits.h"
@@ -36,7 +37,8 @@
 #include "game/monetization/AdPlayerManager.h"
 #include "game/services/EventReportManager.h"
 #include "game/services/LanguageManager.h"
-#include "game/state/BattleStatusManager.h"
+
+using battleview::state;
 
 namespace {
 
@@ -47,10 +49,6 @@ constexpr int Z_PROP_BADGE = 20;
 constexpr int Z_PROP_GLOW = 10;
 constexpr float TIPS_WAIT_SECONDS = 8.0f;
 constexpr float TIPS_FADE_SECONDS = 0.5f;
-
-BattleStatusManager* state() {
-    return BattleStatusManager::getInstance();
-}
 
 void removeFromParentIfAny(engine::ArmatureDisplay*& armature) {
     if (armature) armature->removeFromParent();
