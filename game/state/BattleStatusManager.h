@@ -199,6 +199,14 @@ class BattleStatusManager {
 
   private:
     BattleStatusManager();
+    // The construction, in its steps' order; getInstance() runs it once the object is in its slot.
+    void build();
+    void readVisibleSize();
+    void initBattleDefaults();
+    void loadConfigTables();
+    void readScoreKeys();
+    void readOfferAndMilestoneKeys();
+    void listenToAdCounter();
 
     // ---- Steps of the construction, and what only the player state itself reads
     // Whether it has been built.
