@@ -65,7 +65,9 @@ class BattleViewProbe {
     void checkFlashSale() const { view->checkFlashSale(); }
     void hammerLayoutCallback(engine::Ref* sender) const { view->hammerLayoutCallback(sender); }
     void maxSpeedBtnCallback(engine::Ref* sender) const { view->maxSpeedBtnCallback(sender); }
-    void pausedDialogCallback(engine::Ref* sender, int code) const { view->pausedDialogCallback(sender, code); }
+    void pausedDialogCallback(engine::Ref* sender, int code) const {
+        view->pausedDialogCallback(sender, code);
+    }
     void reflectionLayoutCallback(engine::Ref* sender) const { view->reflectionLayoutCallback(sender); }
     void revivalViewCallback(engine::Ref* sender, int code) const { view->revivalViewCallback(sender, code); }
     void revive() const { view->revive(); }
@@ -76,7 +78,9 @@ class BattleViewProbe {
     void spawnTreasureGift(ZafBox* box) const { view->spawnTreasureGift(box); }
     void speedUpTipsCallback(engine::Ref* sender, int code) const { view->speedUpTipsCallback(sender, code); }
     void stopBallCallback(engine::Ref* sender) const { view->stopBallCallback(sender); }
-    bool touchBegan(engine::Touch* touch, engine::Event* event) const { return view->touchBegan(touch, event); }
+    bool touchBegan(engine::Touch* touch, engine::Event* event) const {
+        return view->touchBegan(touch, event);
+    }
     void updateRemainingBallText(int n) const { view->updateRemainingBallText(n); }
 
   private:
