@@ -1,6 +1,6 @@
 #include "desktop/Autoplayer.h"
 
-#include "desktop/Session.h"
+#include "desktop/InputFeeder.h"
 #include "engine/platform/Random.h"
 
 namespace desktop {

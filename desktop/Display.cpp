@@ -4,7 +4,8 @@
 
 #include <cstdio>
 
-#include "desktop/Session.h"
+#include "desktop/InputFeeder.h"
+#include "engine/core/DesignSize.h"
 #include "engine/core/Director.h"
 #include "engine/core/GLView.h"
 #include "engine/platform/Log.h"
@@ -23,7 +24,7 @@ class HeadlessDisplay : public Display {
   public:
     void attach() override {
         auto* director = engine::Director::getInstance();
-        director->setOpenGLView(engine::GLView::createWithFrameSize("tivokcpp", engine::Size(750, 1334)));
+        director->setOpenGLView(engine::GLView::createWithFrameSize("tivokcpp", engine::DESIGN_SIZE));
     }
 
     bool saveScreenshot(const std::string& path) override {
@@ -57,10 +58,12 @@ class WindowDisplay : public Display {
             std::fprintf(stderr, "tivok: SDL video: %s\n", SDL_GetError());
             return false;
         }
-        SDL_Rect usable{0, 0, 750, 1334};
+        const int designWidth = static_cast<int>(engine::DESIGN_SIZE.width);
+        const int designHeight = static_cast<int>(engine::DESIGN_SIZE.height);
+        SDL_Rect usable{0, 0, designWidth, designHeight};
         SDL_GetDisplayUsableBounds(0, &usable);
-        int height = std::min(1334, int(usable.h * 0.92));
-        int width = height * 750 / 1334;
+        int height = std::min(designHeight, int(usable.h * 0.92));
+        int width = height * designWidth / designHeight;
         _window = SDL_CreateWindow("Tivok", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                                    SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
         if (!_window) {

@@ -9,6 +9,7 @@
 
 #include "desktop/host/DesktopHost.h"
 #include "engine/audio/AudioEngine.h"
+#include "engine/core/DesignSize.h"
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/GLView.h"
@@ -72,7 +73,7 @@ GameWorld::GameWorld() : _dir(scratchDir()) {
 
     // What the application does at launch, without its first scene.
     engine::Director* director = engine::Director::getInstance();
-    const engine::Size design(GameApp::DESIGN_WIDTH, GameApp::DESIGN_HEIGHT);
+    const engine::Size design = engine::DESIGN_SIZE;
     director->setOpenGLView(engine::GLView::createWithFrameSize("tivokbench", design));
     director->getOpenGLView()->setDesignResolutionSize(design.width, design.height,
                                                        engine::ResolutionPolicy::ShowAll);

@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "engine/platform/Log.h"
+
 namespace desktop {
 
 JsonLinesFile::JsonLinesFile(std::string path) : _path(std::move(path)) {
@@ -10,7 +12,7 @@ JsonLinesFile::JsonLinesFile(std::string path) : _path(std::move(path)) {
     std::filesystem::path parent = std::filesystem::path(_path).parent_path();
     if (!parent.empty()) std::filesystem::create_directories(parent, ignored);
     _file = std::fopen(_path.c_str(), "ab");
-    if (!_file) std::fprintf(stderr, "tivok: cannot append to %s\n", _path.c_str());
+    if (!_file) engine::log("desktop", "cannot append to " + _path + ": the lines written to it are lost");
 }
 
 JsonLinesFile::~JsonLinesFile() {

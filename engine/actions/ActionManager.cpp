@@ -1,6 +1,7 @@
 #include "engine/actions/ActionManager.h"
 
 #include <algorithm>
+#include <cassert>
 
 #include "engine/actions/Action.h"
 #include "engine/core/Node.h"
@@ -12,6 +13,8 @@ ActionManager::~ActionManager() {
 }
 
 void ActionManager::addAction(Action* action, Node* target, bool paused) {
+    // An action runs on a target: a missing one is the caller's mistake, ignored in release builds.
+    assert(action && target && "addAction: a null action or target");
     if (!action || !target) return;
     action->retain();
     if (paused) _paused[target] = true;

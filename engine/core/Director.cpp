@@ -2,6 +2,7 @@
 
 #include "engine/actions/ActionManager.h"
 #include "engine/audio/AudioEngine.h"
+#include "engine/core/DesignSize.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/GLView.h"
 #include "engine/core/Ref.h"
@@ -59,7 +60,7 @@ void Director::setOpenGLView(GLView* view) {
 }
 
 Size Director::getWinSize() const {
-    return _glView ? _glView->getDesignResolutionSize() : Size(750, 1334);
+    return _glView ? _glView->getDesignResolutionSize() : DESIGN_SIZE;
 }
 Size Director::getVisibleSize() const {
     return _glView ? _glView->getVisibleSize() : getWinSize();

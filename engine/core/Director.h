@@ -35,7 +35,7 @@ class Director {
 
     void setOpenGLView(GLView* view);
     GLView* getOpenGLView() const { return _glView; }
-    // The design size (750 x 1334 once the game has set its resolution).
+    // The design size (DESIGN_SIZE once the game has set its resolution).
     Size getWinSize() const;
     Size getVisibleSize() const;
     Vec2 getVisibleOrigin() const;

@@ -9,7 +9,7 @@ GLContextAttrs g_contextAttrs;
 }
 
 GLView* GLView::create(const std::string& name) {
-    return createWithFrameSize(name, Size(750, 1334));
+    return createWithFrameSize(name, DESIGN_SIZE);
 }
 
 GLView* GLView::createWithFrameSize(const std::string& name, const Size& frameSize) {

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "engine/core/DesignSize.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Types.h"
 
@@ -46,8 +47,8 @@ class GLView : public Ref {
   private:
     void updateScale();
     std::string _name;
-    Size _frameSize{750, 1334};
-    Size _designSize{750, 1334};
+    Size _frameSize = DESIGN_SIZE;
+    Size _designSize = DESIGN_SIZE;
     ResolutionPolicy _policy = ResolutionPolicy::ShowAll;
     float _scaleX = 1.0f;
     float _scaleY = 1.0f;

@@ -153,6 +153,8 @@ void Node::setLocalZOrder(int z) {
 }
 
 void Node::reorderChild(Node* child, int localZOrder) {
+    // Only a child of this node can be reordered in it; release builds leave a stranger as it is.
+    assert(child && child->_parent == this && "reorderChild: not a child of this node");
     if (!child || child->_parent != this) return;
     child->_localZOrder = localZOrder;
     child->_orderOfArrival = ++g_arrivalCounter;
@@ -367,6 +369,9 @@ bool Node::isScheduled(const std::string& key) const {
 // --- components ---------------------------------------------------------------------------
 
 void Node::addComponent(Component* component) {
+    // A component has one owner: the caller must remove it from the old one first. Release builds
+    // leave it with its owner.
+    assert((!component || !component->getOwner()) && "addComponent: the component already has an owner");
     if (!component || component->getOwner()) return;
     component->retain();
     _components.push_back(component);

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/DesignSize.h"
 #include "engine/core/RefPtr.h"
 #include "engine/core/Types.h"
 #include "engine/render/Texture2D.h"
@@ -91,7 +92,7 @@ class Renderer {
     // pixels or the file cannot be written.
     virtual bool saveScreenshot(const std::string& pngPath);
 
-    // The design canvas that world coordinates map onto (750 x 1334 by default).
+    // The design canvas that world coordinates map onto (the design size by default).
     void setCanvasSize(const Size& size) { _canvasSize = size; }
     const Size& getCanvasSize() const { return _canvasSize; }
     // The colour the canvas is cleared to at the start of each frame.
@@ -116,7 +117,7 @@ class Renderer {
   private:
     void submit(DrawCommand&& command);
 
-    Size _canvasSize{750, 1334};
+    Size _canvasSize = DESIGN_SIZE;
     Color4B _clearColor{0, 0, 0, 255};
     std::vector<DrawCommand> _commands;
     std::vector<const DrawCommand*> _order;

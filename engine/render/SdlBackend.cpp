@@ -6,6 +6,7 @@
 #include <cmath>
 #include <unordered_map>
 
+#include "engine/core/DesignSize.h"
 #include "engine/core/GLView.h"
 #include "engine/platform/Log.h"
 
@@ -339,8 +340,8 @@ class SdlRenderer : public Renderer {
     SDL_Renderer* _sdl;
     bool _owned;
     GLView* _view;
-    int _canvasW = 750;
-    int _canvasH = 1334;
+    int _canvasW = static_cast<int>(DESIGN_SIZE.width);
+    int _canvasH = static_cast<int>(DESIGN_SIZE.height);
     SDL_Texture* _canvas = nullptr;
     SDL_Texture* _layer = nullptr;
     SDL_Texture* _mask = nullptr;

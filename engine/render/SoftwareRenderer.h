@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/core/DesignSize.h"
 #include "engine/render/Renderer.h"
 
 namespace engine {
@@ -12,7 +13,7 @@ namespace engine {
 class SoftwareRenderer : public Renderer {
   public:
     // A canvas of the design size in pixels (one pixel per design point).
-    explicit SoftwareRenderer(const Size& canvasSize = Size(750, 1334));
+    explicit SoftwareRenderer(const Size& canvasSize = DESIGN_SIZE);
     ~SoftwareRenderer() override;
 
     bool saveScreenshot(const std::string& pngPath) override;

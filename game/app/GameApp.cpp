@@ -1,6 +1,7 @@
 #include "game/app/GameApp.h"
 
 #include "engine/audio/AudioEngine.h"
+#include "engine/core/DesignSize.h"
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/GLView.h"
@@ -34,7 +35,7 @@ bool GameApp::applicationDidFinishLaunching() {
     engine::Director* director = engine::Director::getInstance();
     if (director->getOpenGLView() == nullptr) director->setOpenGLView(engine::GLView::create(GL_VIEW_NAME));
     director->setAnimationInterval(1.0 / 60.0);
-    director->getOpenGLView()->setDesignResolutionSize(DESIGN_WIDTH, DESIGN_HEIGHT,
+    director->getOpenGLView()->setDesignResolutionSize(engine::DESIGN_SIZE.width, engine::DESIGN_SIZE.height,
                                                        engine::ResolutionPolicy::ShowAll);
     engine::FileUtils::getInstance().addSearchPath(RESOURCE_PATH);
     engine::AudioEngine::getInstance()->setPathResolver(&soundPath);

@@ -10,8 +10,6 @@
 
 class GameApp : public engine::Application {
   public:
-    static constexpr float DESIGN_WIDTH = 750.0f;
-    static constexpr float DESIGN_HEIGHT = 1334.0f;
     static constexpr const char* GL_VIEW_NAME = "tivokcpp";
     static constexpr const char* RESOURCE_PATH = "res";
 

@@ -3,6 +3,7 @@
 #include "engine/physics/PhysicsBody.h"
 #include "engine/render/Sprite.h"
 #include "game/battle/Step.h"
+#include "game/framework/CollisionBits.h"
 #include "game/state/BattleStatusManager.h"
 
 Ball* Ball::create(const std::string& skinPath) {
@@ -37,9 +38,10 @@ bool Ball::init() {
     body = engine::PhysicsBody::createCircle(size.width / 2, engine::PhysicsMaterial(0.0f, 1.0f, 0.0f));
     body->setDynamic(true);
     body->setGravityEnable(false);
-    body->setCategoryBitmask(CATEGORY);
-    body->setContactTestBitmask(CONTACT_TEST);
-    body->setGroup(GROUP);
+    // Balls meet cells and the edge, never each other.
+    body->setCategoryBitmask(CollisionBits::BALL);
+    body->setContactTestBitmask(CollisionBits::EDGE);
+    body->setGroup(CollisionBits::BALL_GROUP);
     body->setEnabled(false);
     setPhysicsBody(body);
     return true;

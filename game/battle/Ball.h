@@ -18,11 +18,6 @@ class Step;
 
 class Ball : public engine::Node {
   public:
-    // Body filter: balls meet cells and the edge, never each other.
-    static constexpr int CATEGORY = 1;
-    static constexpr int CONTACT_TEST = 2;
-    static constexpr int GROUP = -1;
-
     // An empty skin path means the icon of the skin the player has chosen.
     static Ball* create(const std::string& skinPath = "");
     explicit Ball(std::string skinPath = "") : skinPath(std::move(skinPath)) {}

@@ -13,8 +13,10 @@
 #include "game/battle/Ball.h"
 #include "game/battle/BattleTopView.h"
 #include "game/battle/BattleView.h"
+#include "game/battle/BattleViewParts.h"
 #include "game/services/LanguageManager.h"
-#include "game/state/BattleStatusManager.h"
+
+using battleview::state;
 
 namespace {
 
@@ -23,10 +25,6 @@ constexpr int MIRRORED_DOTS_LATE = 5;
 constexpr int LATE_CROSSING = 19;
 constexpr uint8_t MIN_SIMULATED_OPACITY = 52;
 constexpr int64_t DAY_SECONDS = 86400;
-
-BattleStatusManager* state() {
-    return BattleStatusManager::getInstance();
-}
 
 }  // namespace
 

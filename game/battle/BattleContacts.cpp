@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "engine/core/DesignSize.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/physics/PhysicsContact.h"
 #include "engine/physics/PhysicsShape.h"
@@ -11,21 +12,18 @@
 #include "game/battle/Ball.h"
 #include "game/battle/BattleDialogs.h"
 #include "game/battle/BattleView.h"
+#include "game/battle/BattleViewParts.h"
 #include "game/battle/Step.h"
 #include "game/battle/ZafBox.h"
 #include "game/services/EventReportManager.h"
-#include "game/state/BattleStatusManager.h"
+
+using battleview::state;
 
 namespace {
 
-constexpr float DESIGN_WIDTH = 750.0f;
 // Where a pickup sprite or a dropped chest starts, from the cell's lower-left corner.
 constexpr float CELL_CENTRE_X = 46.0f;
 constexpr float CELL_CENTRE_Y = 47.0f;
-
-BattleStatusManager* state() {
-    return BattleStatusManager::getInstance();
-}
 
 engine::Node* ownerOf(engine::PhysicsShape* shape) {
     return shape && shape->getBody() ? shape->getBody()->getNode() : nullptr;
@@ -120,8 +118,8 @@ bool BattleView::onBottomContactBegin(engine::PhysicsContact& contact) {
             firstLanding = false;
             // The next turn starts here, kept a whole ball away from the screen's sides.
             float x = ball->getPositionX();
-            if (x + ballSize.width / 2 > DESIGN_WIDTH)
-                x = DESIGN_WIDTH - ballSize.width;
+            if (x + ballSize.width / 2 > engine::DESIGN_SIZE.width)
+                x = engine::DESIGN_SIZE.width - ballSize.width;
             else if (x - ballSize.width / 2 < 0)
                 x = ballSize.width;
             state()->setStartPosX(x);

@@ -15,10 +15,13 @@
 #include "game/battle/BattleDialogs.h"
 #include "game/battle/BattleText.h"
 #include "game/battle/BattleView.h"
+#include "game/battle/BattleViewParts.h"
 #include "game/battle/ZafBox.h"
+#include "game/framework/ScreenArmature.h"
 #include "game/services/AudioManager.h"
 #include "game/services/EventReportManager.h"
-#include "game/state/BattleStatusManager.h"
+
+using battleview::state;
 
 namespace {
 
@@ -42,10 +45,6 @@ constexpr double PROP_FLY_SECONDS = 0.5;
 const engine::Vec2 PROP_LABEL_AT(20.0f, 120.0f);
 constexpr int PROP_TYPE_ROLLBACK = 1;
 constexpr int PROP_TYPE_REFLECTION = 2;
-
-BattleStatusManager* state() {
-    return BattleStatusManager::getInstance();
-}
 
 }  // namespace
 
@@ -126,8 +125,8 @@ void BattleView::playHammer() {
     hammerExploded = false;
     hammerAnimDone = false;
 
-    hammerAnim = buildArmature(panelContent, "chuizi_all_gx_01", engine::Vec2::ANCHOR_TOP_LEFT,
-                               engine::Vec2(0, panelContent->getContentSize().height));
+    hammerAnim = screenanim::addArmature(panelContent, "chuizi_all_gx_01", engine::Vec2::ANCHOR_TOP_LEFT,
+                                         engine::Vec2(0, panelContent->getContentSize().height));
     if (hammerAnim && !hammerAnim->getAnimation()->play("chuizi_all_gx_01", 1)) {
         hammerAnim->removeFromParent();
         hammerAnim = nullptr;
@@ -230,8 +229,8 @@ void BattleView::rollbackLayoutCallback(engine::Ref*) {
     state()->updatePropsRollback(count - 1);
     panelRollbackAnim->setVisible(true);
     engine::ArmatureDisplay* anim =
-        buildArmature(panelRollbackAnim, "houtui_tx_01", engine::Vec2::ANCHOR_TOP_LEFT,
-                      engine::Vec2(0, panelRollbackAnim->getContentSize().height));
+        screenanim::addArmature(panelRollbackAnim, "houtui_tx_01", engine::Vec2::ANCHOR_TOP_LEFT,
+                                engine::Vec2(0, panelRollbackAnim->getContentSize().height));
     if (anim && anim->getAnimation()->play("houtui_tx_01", 1)) {
         anim->addCompleteListener([this, anim](const std::string&) {
             anim->removeFromParent();

@@ -17,9 +17,11 @@
 #include "game/battle/BattleDialogs.h"
 #include "game/battle/BattleText.h"
 #include "game/battle/BattleView.h"
+#include "game/battle/BattleViewParts.h"
 #include "game/services/AudioManager.h"
 #include "game/services/LanguageManager.h"
-#include "game/state/BattleStatusManager.h"
+
+using battleview::state;
 
 namespace {
 
@@ -35,10 +37,6 @@ constexpr const char* LOTTERY_ANIM = "zhuanpan_jiangli_dh_01";
 constexpr float GIFT_ANIM_RAISE = 80.0f;
 constexpr double NEXT_STAGE_SECONDS = 0.001;
 constexpr double GIFT_OPEN_SECONDS = 0.25;
-
-BattleStatusManager* state() {
-    return BattleStatusManager::getInstance();
-}
 
 bool isOverlayUp(const engine::ui::Layout* overlay) {
     return overlay && overlay->isVisible();

@@ -18,13 +18,15 @@
 #include "game/battle/BattleDialogs.h"
 #include "game/battle/BattleTopView.h"
 #include "game/battle/BattleView.h"
+#include "game/battle/BattleViewParts.h"
 #include "game/battle/Treasure.h"
 #include "game/battle/ZafBox.h"
 #include "game/monetization/AdPlayerManager.h"
 #include "game/services/AudioManager.h"
 #include "game/services/EventReportManager.h"
-#include "game/state/BattleStatusManager.h"
 #include "game/state/StateUtil.h"
+
+using battleview::state;
 
 namespace {
 
@@ -43,10 +45,6 @@ constexpr float NEW_BALL_FLY_SECONDS = 0.3f;
 constexpr const char* REVIVAL_VIEW_KEY = "RevivalView";
 constexpr const char* BANNER_PARTICLE = "battle/res/cp_bz_01_texture.plist";
 constexpr int TAG_REVIVE_ACTION = 0x5245;
-
-BattleStatusManager* state() {
-    return BattleStatusManager::getInstance();
-}
 
 bool isBoxOrChest(const ZafBox* box) {
     return box->getType() == ZafBox::TYPE_BOX || box->getType() == ZafBox::TYPE_TREASURE;

@@ -8,7 +8,7 @@
 
 #include "engine/actions/ActionEase.h"
 #include "engine/actions/Actions.h"
-#include "engine/armature/ArmatureFactory.h"
+#include "engine/armature/ArmatureDisplay.h"
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/EventListener.h"
@@ -29,12 +29,16 @@
 #include "game/battle/BattleDialogs.h"
 #include "game/battle/BattleText.h"
 #include "game/battle/BattleTopView.h"
+#include "game/battle/BattleViewParts.h"
 #include "game/battle/Treasure.h"
 #include "game/battle/ZafBox.h"
+#include "game/framework/CollisionBits.h"
+#include "game/framework/ScreenArmature.h"
 #include "game/monetization/AdPlayerManager.h"
 #include "game/services/EventReportManager.h"
 #include "game/services/LanguageManager.h"
-#include "game/state/BattleStatusManager.h"
+
+using battleview::state;
 
 namespace {
 
@@ -45,10 +49,6 @@ constexpr int Z_PROP_BADGE = 20;
 constexpr int Z_PROP_GLOW = 10;
 constexpr float TIPS_WAIT_SECONDS = 8.0f;
 constexpr float TIPS_FADE_SECONDS = 0.5f;
-
-BattleStatusManager* state() {
-    return BattleStatusManager::getInstance();
-}
 
 void removeFromParentIfAny(engine::ArmatureDisplay*& armature) {
     if (armature) armature->removeFromParent();
@@ -198,9 +198,9 @@ void BattleView::initEdge() {
     auto* body = engine::PhysicsBody::createEdgeBox(engine::Size(boardSize.width + 6, boardSize.height + 6),
                                                     engine::PhysicsMaterial(1.0f, 1.0f, 0.0f), 3.0f);
     body->setDynamic(false);
-    body->setCategoryBitmask(2);
-    body->setContactTestBitmask(1);
-    body->setGroup(-2);
+    body->setCategoryBitmask(CollisionBits::EDGE);
+    body->setContactTestBitmask(CollisionBits::BALL);
+    body->setGroup(CollisionBits::EDGE_GROUP);
     edge->setPhysicsBody(body);
     panelContent->addChild(edge);
 }
@@ -229,10 +229,10 @@ void BattleView::initListeners() {
     listen(AdPlayerManager::EVENT_INTERSTITIAL_AD_LOAD, &BattleView::listenToInterstitialAdEvent);
     listen(BattleStatusManager::EVENT_GUIDELINE_TIME_UPDATED, &BattleView::listenToGuideLineTimeUpdated);
 
-    auto* walls = engine::EventListenerPhysicsContactWithGroup::create(-2);
+    auto* walls = engine::EventListenerPhysicsContactWithGroup::create(CollisionBits::EDGE_GROUP);
     walls->onContactBegin = [this](engine::PhysicsContact& contact) { return onBottomContactBegin(contact); };
     dispatcher->addEventListenerWithSceneGraphPriority(walls, this);
-    auto* cells = engine::EventListenerPhysicsContactWithGroup::create(-3);
+    auto* cells = engine::EventListenerPhysicsContactWithGroup::create(CollisionBits::CELL_GROUP);
     cells->onContactBegin = [this](engine::PhysicsContact& contact) { return onBoxContactBegin(contact); };
     dispatcher->addEventListenerWithSceneGraphPriority(cells, this);
 
@@ -328,17 +328,6 @@ void BattleView::onExit() {
     AdPlayerManager::getInstance()->hideBannerAd();
 }
 
-engine::ArmatureDisplay* BattleView::buildArmature(engine::Node* parent, const char* name,
-                                                   const engine::Vec2& anchor, const engine::Vec2& position,
-                                                   int z) {
-    engine::ArmatureDisplay* armature = engine::ArmatureFactory::getInstance()->buildArmatureDisplay(name);
-    if (!armature) return nullptr;
-    armature->setAnchorPoint(anchor);
-    armature->setPosition(position);
-    parent->addChild(armature, z);
-    return armature;
-}
-
 void BattleView::addParticle(engine::Node* parent, const char* file, const engine::Vec2& position) {
     engine::ParticleSystem* particle = engine::ParticleSystem::create(file);
     particle->setAnchorPoint(engine::Vec2::ANCHOR_MIDDLE);
@@ -357,11 +346,13 @@ void BattleView::initAnim() {
 
     const engine::Size speedSize = panelSpeedUp->getContentSize();
     const engine::Vec2 speedCentre(speedSize.width / 2, speedSize.height / 2);
-    speedUp2Anim = buildArmature(panelSpeedUp, "jiasu_tsdh_2ji", engine::Vec2::ANCHOR_MIDDLE, speedCentre);
-    speedUp3Anim = buildArmature(panelSpeedUp, "jiasu_tsdh_3ji", engine::Vec2::ANCHOR_MIDDLE, speedCentre);
+    speedUp2Anim =
+        screenanim::addArmature(panelSpeedUp, "jiasu_tsdh_2ji", engine::Vec2::ANCHOR_MIDDLE, speedCentre);
+    speedUp3Anim =
+        screenanim::addArmature(panelSpeedUp, "jiasu_tsdh_3ji", engine::Vec2::ANCHOR_MIDDLE, speedCentre);
 
-    maxSpeedTipAnim = buildArmature(panelMaxSpeed, "3jiasu_tishi_tx_01", engine::Vec2::ANCHOR_MIDDLE,
-                                    imageMaxSpeed->getPosition());
+    maxSpeedTipAnim = screenanim::addArmature(panelMaxSpeed, "3jiasu_tishi_tx_01",
+                                              engine::Vec2::ANCHOR_MIDDLE, imageMaxSpeed->getPosition());
     if (maxSpeedTipAnim) {
         maxSpeedTipAnim->getAnimation()->play("3jiasu_tishi_tx_01", 0);
         maxSpeedTipAnim->setVisible(false);
@@ -370,8 +361,8 @@ void BattleView::initAnim() {
     auto glow = [this](engine::Node* panel, const char* animation) -> engine::ArmatureDisplay* {
         const engine::Size size = panel->getContentSize();
         engine::ArmatureDisplay* armature =
-            buildArmature(panel, "gongneng_anniu_tx_all", engine::Vec2::ANCHOR_MIDDLE,
-                          engine::Vec2(size.width / 2, size.height / 2), Z_PROP_GLOW);
+            screenanim::addArmature(panel, "gongneng_anniu_tx_all", engine::Vec2::ANCHOR_MIDDLE,
+                                    engine::Vec2(size.width / 2, size.height / 2), Z_PROP_GLOW);
         if (armature) {
             armature->getAnimation()->play(animation, 0);
             armature->setVisible(false);

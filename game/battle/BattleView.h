@@ -7,7 +7,9 @@
 // The operations are spread over several source files by concern: BattleView.cpp (the shell:
 // layout, listeners, entry and exit), BattleVolley.cpp (the frame loop and the volley),
 // BattleContacts.cpp, BattleTurn.cpp (turn end, scroll, board clear, death, revival, chests),
-// BattleAim.cpp and BattleProps.cpp.
+// BattleAim.cpp and BattleProps.cpp; they (and the top bar's) share game/battle/BattleViewParts.h.
+// Other classes see only the entry points and the status; the tests look inside through
+// BattleViewProbe.
 
 #include <functional>
 #include <string>
@@ -78,24 +80,37 @@ class BattleView : public BaseLayout {
     BattleView();
     ~BattleView() override;
 
+    // The engine's and the view framework's entry points.
     bool init() override;
     void onEnter() override;
     void onExit() override;
+    // The frame loop: steps the volley and the physics world while no dialog is shown.
+    void update(float dt) override;
     std::string getViewName() const override { return "BattleView"; }
     void onDialogShowed(BaseDialog* dialog) override;
     void onDialogHided(BaseDialog* dialog) override;
     bool onBackKeyReleased() override;
 
+    // The battle status, one of the STATUS_ values; what every other battle class tests.
     int getStatus() const { return status; }
+    // Opens the pause dialog while the battle is idle; the top bar's pause button calls it.
+    void showPausedDialog();
+    // Raises a flight to the top speed; false when there is no flight, or it is at the top already.
+    bool maxSpeedUp();
+    // Puts the saved battle back on the board (a new game, a rollback, the view's start).
+    void restoreBattleStatus();
+
+  private:
+    // The tests' one look inside (tests/game/battle/BattleViewProbe.h).
+    friend class BattleViewProbe;
+
     void reset();
     void initTopView();
     void initAnim();
     void checkPaused();
-    void showPausedDialog();
     void pausedDialogCallback(engine::Ref* sender, int code);
 
     // ---- Frame loop and volley
-    void update(float dt) override;
     void startEmitBalls();
     Ball* emitBall(Ball* parent);
     Ball* getBall();
@@ -142,7 +157,6 @@ class BattleView : public BaseLayout {
     void startNewBallAnim(ZafBox* box);
     void newBallArrivedCallback(engine::Node* sprite);
     void startNewGame();
-    void restoreBattleStatus();
     void spawnTreasureGift(ZafBox* box);
     void fallTreasureGift();
     void recyclTreasure();
@@ -201,7 +215,6 @@ class BattleView : public BaseLayout {
     void rollbackFlyEndCallback();
     void reflectionFlyEndCallback();
     void autoSpeedUp();
-    bool maxSpeedUp();
     void checkMaxSpeedBtnStatus();
     void showSpeedUpTips();
     void speedUpTipsCallback(engine::Ref* sender, int code);
@@ -223,61 +236,6 @@ class BattleView : public BaseLayout {
     void showAddBallAnim();
     void addBallLabelEndCallback();
 
-    // ---- What tests and the top bar look at
-    BattleTopView* getTopView() const { return topView; }
-    int getSpeedLevel() const { return speedLevel; }
-    int getFlightFrames() const { return flightFrames; }
-    int getTotalBalls() const { return totalBalls; }
-    int getEmittedBalls() const { return emittedBalls; }
-    int getEmitCounter() const { return emitCounter; }
-    bool isDialogShown() const { return dialogShown; }
-    bool isFirstLanding() const { return firstLanding; }
-    bool isReflectionPropArmed() const { return reflectionPropArmed; }
-    bool isReflectionsTimeActive() const { return reflectionsTimeActive; }
-    bool isLineSimulation() const { return lineSimulation; }
-    bool isAwesomeThisTurn() const { return awesomeThisTurn; }
-    bool isInterstitialReady() const { return interstitialReady; }
-    const engine::Vec2& getHomeBallPos() const { return homeBallPos; }
-    const engine::Vec2& getAimStart() const { return aimStart; }
-    const engine::Vec2& getLaunchVelocity() const { return launchVelocity; }
-    const engine::Size& getBallSize() const { return ballSize; }
-    const engine::Size& getBottomSize() const { return bottomSize; }
-    const engine::Size& getBoardSize() const { return boardSize; }
-    const std::vector<engine::RefPtr<Ball>>& getFlyingBalls() const { return flyingBalls; }
-    const std::vector<engine::RefPtr<Ball>>& getBallPool() const { return ballPool; }
-    const std::vector<engine::RefPtr<Ball>>& getNewBallsFalling() const { return newBallsFalling; }
-    const std::vector<engine::RefPtr<Treasure>>& getTreasureGifts() const { return treasureGifts; }
-    const std::vector<engine::RefPtr<Ball>>& getLineBalls() const { return lineBalls; }
-    Ball* getFirstHitMarker() const { return firstHitMarker.get(); }
-    Ball* getSecondHitMarker() const { return secondHitMarker.get(); }
-    engine::PhysicsWorld* getPhysicsWorld() const { return physicsWorld; }
-    engine::Node* getPanelContent() const { return panelContent; }
-    engine::ui::Layout* getPanelBox() const { return panelBox; }
-    engine::ui::Layout* getPanelBall() const { return panelBall; }
-    engine::Node* getCheckpoint() const { return checkpoint; }
-    engine::Node* getImageWarning() const { return imageWarning; }
-    engine::ui::Button* getButtonStopBall() const { return buttonStopBall; }
-    engine::Sprite* getBallStart() const { return ballStart; }
-    engine::Sprite* getBallEnd() const { return ballEnd; }
-    engine::ui::Text* getTextTotalBalls() const { return textTotalBalls; }
-    engine::ui::Text* getTextRecycledBalls() const { return textRecycledBalls; }
-    engine::Node* getAimMarker() const { return banyuanxian; }
-    engine::ui::Layout* getPanelSpeedUp() const { return panelSpeedUp; }
-    engine::ui::ImageView* getImageMaxSpeed() const { return imageMaxSpeed; }
-    engine::ui::Layout* getPanelHammer() const { return panelHammer; }
-    engine::ui::Layout* getPanelRollback() const { return panelRollback; }
-    engine::ui::Layout* getPanelReflection() const { return panelReflection; }
-    engine::ui::Layout* getPanelReflections() const { return panelReflections; }
-    engine::ui::Text* getTextReflections() const { return textReflections; }
-    engine::ui::Widget* getImageFlashSale() const { return imageFlashSale; }
-    engine::ui::Text* getTextCountdown() const { return textCountdown; }
-    engine::ui::Text* getTextTips() const { return textTips; }
-    engine::ui::ImageView* getImageRollback() const { return propRollback.icon; }
-    engine::ui::ImageView* getImageReflection() const { return propReflection.icon; }
-    engine::Node* getImageRollbackFly() const { return imageRollbackFly; }
-    engine::Node* getImageReflectionFly() const { return imageReflectionFly; }
-
-  private:
     // One prop button with its parts.
     struct PropButton {
         engine::ui::Layout* panel = nullptr;
@@ -313,8 +271,6 @@ class BattleView : public BaseLayout {
     void afterCellHit(Ball* ball, ZafBox* box);
     void saveRevivedBoard();
     Ball* ballOf(engine::PhysicsContact& contact, ZafBox** box);
-    engine::ArmatureDisplay* buildArmature(engine::Node* parent, const char* name, const engine::Vec2& anchor,
-                                           const engine::Vec2& position, int z = 0);
     void addParticle(engine::Node* parent, const char* file, const engine::Vec2& position);
 
     int status = STATUS_END;

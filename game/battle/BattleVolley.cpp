@@ -14,11 +14,13 @@
 #include "engine/ui/Text.h"
 #include "game/battle/Ball.h"
 #include "game/battle/BattleView.h"
+#include "game/battle/BattleViewParts.h"
 #include "game/battle/Step.h"
 #include "game/battle/ZafBox.h"
 #include "game/services/AudioManager.h"
-#include "game/state/BattleStatusManager.h"
 #include "game/state/StateUtil.h"
+
+using battleview::state;
 
 namespace {
 
@@ -29,10 +31,6 @@ constexpr float WALK_HOME_PER_STEP = 20.0f;
 constexpr float NEW_BALL_FALL_PER_STEP = 12.0f;
 constexpr float NEW_BALL_SLIDE_PER_FRAME = 30.0f;
 constexpr int NEW_BALL_WAIT_FRAMES = 15;
-
-BattleStatusManager* state() {
-    return BattleStatusManager::getInstance();
-}
 
 bool isHome(const engine::Node* ball, float startX, float homeY) {
     return ball->getPositionX() == startX && ball->getPositionY() <= homeY;

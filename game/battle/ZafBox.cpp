@@ -12,6 +12,7 @@
 #include "engine/physics/PhysicsBody.h"
 #include "engine/render/Label.h"
 #include "engine/render/Sprite.h"
+#include "game/framework/CollisionBits.h"
 #include "game/services/AudioManager.h"
 
 namespace {
@@ -71,9 +72,9 @@ bool ZafBox::init() {
                                           engine::PhysicsMaterial(1.0f, 1.0f, 0.0f));
     body->setDynamic(false);
     body->setGravityEnable(false);
-    body->setCategoryBitmask(3);
-    body->setContactTestBitmask(3);
-    body->setGroup(-3);
+    body->setCategoryBitmask(CollisionBits::CELL);
+    body->setContactTestBitmask(CollisionBits::CELL);
+    body->setGroup(CollisionBits::CELL_GROUP);
     setPhysicsBody(body);
     setBodyEnabled(false);
 

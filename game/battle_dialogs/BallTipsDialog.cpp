@@ -5,6 +5,8 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/WidgetLookup.h"
 #include "game/battle_dialogs/DialogSupport.h"
+#include "game/framework/DialogClose.h"
+#include "game/framework/ScreenArmature.h"
 #include "game/services/AudioManager.h"
 #include "game/services/LanguageManager.h"
 #include "game/state/BattleStatusManager.h"
@@ -106,8 +108,8 @@ void BallTipsDialog::onShow() {
 }
 
 void BallTipsDialog::playAnim() {
-    addBallArmature = dialogsupport::addArmature(content, ARMATURE, engine::Vec2::ANCHOR_TOP_LEFT,
-                                                 engine::Vec2(0.0f, content->getContentSize().height), -1);
+    addBallArmature = screenanim::addArmature(content, ARMATURE, engine::Vec2::ANCHOR_TOP_LEFT,
+                                              engine::Vec2(0.0f, content->getContentSize().height), -1);
     const bool playing = addBallArmature != nullptr && levelConfig != nullptr &&
                          addBallArmature->getAnimation()->play(levelConfig->getFirstAnim(), 1);
     if (!playing) {
@@ -128,5 +130,5 @@ void BallTipsDialog::onAnimComplete() {
 
 void BallTipsDialog::contentClickCallback() {
     if (!animDone) return;
-    dialogsupport::closeDialog(this);
+    dialogs::close(this);
 }

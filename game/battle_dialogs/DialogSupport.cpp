@@ -6,13 +6,11 @@
 #include <vector>
 
 #include "engine/actions/Actions.h"
-#include "engine/armature/ArmatureFactory.h"
 #include "engine/core/Event.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/Text.h"
-#include "game/framework/BaseDialog.h"
 #include "game/framework/BaseLayout.h"
 #include "game/state/BattleStatusManager.h"
 
@@ -67,23 +65,6 @@ void bindClick(engine::ui::Widget* widget, std::function<void()> handler, bool h
     widget->addClickEventListener([handler = std::move(handler)](engine::Ref*) { handler(); });
 }
 
-engine::ArmatureDisplay* addArmature(engine::Node* parent, const std::string& name,
-                                     const engine::Vec2& anchor, const engine::Vec2& position, int z) {
-    engine::ArmatureDisplay* armature = engine::ArmatureFactory::getInstance()->buildArmatureDisplay(name);
-    if (armature == nullptr) return nullptr;
-    armature->setAnchorPoint(anchor);
-    armature->setPosition(position);
-    parent->addChild(armature, z);
-    return armature;
-}
-
-engine::ArmatureDisplay* addLoopingArmature(engine::Node* parent, const std::string& name,
-                                            const engine::Vec2& anchor, const engine::Vec2& position) {
-    engine::ArmatureDisplay* armature = addArmature(parent, name, anchor, position);
-    if (armature != nullptr) armature->getAnimation()->play(name, 0);
-    return armature;
-}
-
 void setPicture(engine::Node* node, const std::string& path) {
     if (auto* sprite = dynamic_cast<engine::Sprite*>(node)) {
         sprite->setTexture(path);
@@ -98,10 +79,6 @@ void showFadingIn(engine::Node* node, float seconds) {
     node->setVisible(true);
     node->setOpacity(0);
     node->runAction(engine::FadeIn::create(seconds));
-}
-
-void closeDialog(BaseDialog* dialog) {
-    if (BaseLayout* layout = dialog->getBaseLayout()) layout->hideDialog(dialog);
 }
 
 }  // namespace dialogsupport

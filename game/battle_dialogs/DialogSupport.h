@@ -11,7 +11,6 @@
 #include "engine/ui/WidgetLookup.h"
 
 namespace engine {
-class ArmatureDisplay;
 class EventCustom;
 class FiniteTimeAction;
 class Node;
@@ -21,7 +20,6 @@ class Widget;
 }  // namespace ui
 }  // namespace engine
 
-class BaseDialog;
 class BaseLayout;
 
 namespace dialogsupport {
@@ -50,22 +48,11 @@ void setBoldText(engine::ui::Text* label, const std::string& text);
 // pressed-state highlight on.
 void bindClick(engine::ui::Widget* widget, std::function<void()> handler, bool highlight);
 
-// Builds an armature from the preloaded data, anchors and places it and adds it to the parent.
-// Null when the armature is not loaded (the screen goes on without it).
-engine::ArmatureDisplay* addArmature(engine::Node* parent, const std::string& name,
-                                     const engine::Vec2& anchor, const engine::Vec2& position, int z = 0);
-// The same, playing the animation of the armature's own name for ever (the button glows).
-engine::ArmatureDisplay* addLoopingArmature(engine::Node* parent, const std::string& name,
-                                            const engine::Vec2& anchor, const engine::Vec2& position);
-
 // Shows another picture on a sprite, an image view or a button (its normal picture).
 void setPicture(engine::Node* node, const std::string& path);
 
 // Shows the node at opacity 0 and fades it in.
 void showFadingIn(engine::Node* node, float seconds);
-
-// Asks the dialog's layout to hide it; nothing when it is not shown.
-void closeDialog(BaseDialog* dialog);
 
 // A gold event on a screen with a gold text: the gold-gain animation for a change it carries,
 // or the balance written at once.

@@ -9,6 +9,8 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/WidgetLookup.h"
 #include "game/battle_dialogs/DialogSupport.h"
+#include "game/framework/DialogClose.h"
+#include "game/framework/ScreenArmature.h"
 #include "game/monetization/AdPlayerManager.h"
 #include "game/services/AudioManager.h"
 #include "game/state/BattleStatusManager.h"
@@ -69,8 +71,8 @@ void GiftDoubleDialog::initDialog(engine::Node* rootNode) {
     auto* multipleText = ui::findChild<ui::Text>(doubleBtn, "Text_multiple");
     skipBtn = ui::findChild<ui::Button>(panelBg, "Button_skip");
 
-    chest = dialogsupport::addArmature(panelBg, CHEST_ARMATURE, engine::Vec2::ANCHOR_TOP_LEFT,
-                                       engine::Vec2(0.0f, panelBg->getContentSize().height + CHEST_RAISE));
+    chest = screenanim::addArmature(panelBg, CHEST_ARMATURE, engine::Vec2::ANCHOR_TOP_LEFT,
+                                    engine::Vec2(0.0f, panelBg->getContentSize().height + CHEST_RAISE));
     if (chest != nullptr) {
         chest->getAnimation()->play(ANIM_INTRO, 1);
         chest->addCompleteListener([this](const std::string& name) { onChestAnimComplete(name); });
@@ -110,8 +112,8 @@ void GiftDoubleDialog::initDialog(engine::Node* rootNode) {
 
     if (watchAdBtn->isVisible() || doubleBtn->isVisible()) {
         const engine::Vec2 at = doubleBtn->getPosition();
-        glow = dialogsupport::addLoopingArmature(panelBg, "hong_anniu_tx_01", engine::Vec2::ANCHOR_MIDDLE,
-                                                 engine::Vec2(at.x, at.y - 4.0f));
+        glow = screenanim::addLoopingArmature(panelBg, "hong_anniu_tx_01", engine::Vec2::ANCHOR_MIDDLE,
+                                              engine::Vec2(at.x, at.y - 4.0f));
         if (glow != nullptr) glow->setScale(0.95f, 0.9f);
     }
 
@@ -164,13 +166,13 @@ void GiftDoubleDialog::playChestLoop() {
 
 void GiftDoubleDialog::getBtnCallback() {
     AudioManager::getInstance()->playClick();
-    dialogsupport::closeDialog(this);
+    dialogs::close(this);
 }
 
 void GiftDoubleDialog::skipBtnCallback() {
     AudioManager::getInstance()->playClick();
     BattleStatusManager::getInstance()->NotDoubleCounterAddOne();
-    dialogsupport::closeDialog(this);
+    dialogs::close(this);
 }
 
 void GiftDoubleDialog::watchAdBtnCallback() {
@@ -195,5 +197,5 @@ void GiftDoubleDialog::listenToWatchAdFinish(engine::EventCustom* event) {
     } else {
         return;
     }
-    dialogsupport::closeDialog(this);
+    dialogs::close(this);
 }

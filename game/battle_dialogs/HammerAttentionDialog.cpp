@@ -4,6 +4,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/WidgetLookup.h"
 #include "game/battle_dialogs/DialogSupport.h"
+#include "game/framework/DialogClose.h"
 #include "game/monetization/AdPlayerManager.h"
 #include "game/services/AudioManager.h"
 #include "game/services/LanguageManager.h"
@@ -51,13 +52,13 @@ void HammerAttentionDialog::hide() {
 
 void HammerAttentionDialog::noBtnCallback() {
     AudioManager::getInstance()->playClick();
-    dialogsupport::closeDialog(this);
+    dialogs::close(this);
 }
 
 void HammerAttentionDialog::useItBtnCallback() {
     // The hammer strike sounds for itself.
     notifyResult(callback, this);
-    dialogsupport::closeDialog(this);
+    dialogs::close(this);
 }
 
 bool HammerAttentionDialog::onBackKeyReleased() {

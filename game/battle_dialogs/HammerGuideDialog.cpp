@@ -6,6 +6,8 @@
 #include "engine/ui/Widget.h"
 #include "engine/ui/WidgetLookup.h"
 #include "game/battle_dialogs/DialogSupport.h"
+#include "game/framework/DialogClose.h"
+#include "game/framework/ScreenArmature.h"
 #include "game/services/AudioManager.h"
 
 namespace ui = engine::ui;
@@ -15,8 +17,8 @@ HammerGuideDialog::~HammerGuideDialog() = default;
 void HammerGuideDialog::initDialog(engine::Node* rootNode) {
     buttonLayout = ui::findChild<ui::Widget>(rootNode, "Panel_btn_layout");
     const engine::Vec2 at = buttonLayout->getPosition();
-    dialogsupport::addLoopingArmature(this, "zhiyin_dh_01", engine::Vec2::ANCHOR_MIDDLE,
-                                      engine::Vec2(at.x, at.y + POINTER_RAISE));
+    screenanim::addLoopingArmature(this, "zhiyin_dh_01", engine::Vec2::ANCHOR_MIDDLE,
+                                   engine::Vec2(at.x, at.y + POINTER_RAISE));
     buttonLayout->addClickEventListener([this](engine::Ref*) { layoutClickCallback(); });
 }
 
@@ -46,5 +48,5 @@ void HammerGuideDialog::initBg() {
 void HammerGuideDialog::layoutClickCallback() {
     AudioManager::getInstance()->playGiftClick();
     notifyResult(resultCallback, this);
-    dialogsupport::closeDialog(this);
+    dialogs::close(this);
 }

@@ -3,6 +3,7 @@
 // place, with a pointing animation above it; a tap on that place closes the overlay and tells
 // the opener. Nothing opens it.
 
+#include <cstdint>
 #include <string>
 
 #include "game/framework/BaseDialog.h"

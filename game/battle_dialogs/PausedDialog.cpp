@@ -6,6 +6,7 @@
 #include "engine/ui/WidgetLookup.h"
 #include "game/battle_dialogs/DialogSupport.h"
 #include "game/battle_dialogs/ShopLinks.h"
+#include "game/framework/DialogClose.h"
 #include "game/monetization/AdPlayerManager.h"
 #include "game/services/AudioManager.h"
 #include "game/services/LanguageManager.h"
@@ -61,7 +62,7 @@ void PausedDialog::showMusicState(bool enabled) {
 
 void PausedDialog::continueBtnCallback() {
     AudioManager::getInstance()->playClick();
-    dialogsupport::closeDialog(this);
+    dialogs::close(this);
 }
 
 void PausedDialog::mainBtnCallback() {
@@ -74,13 +75,13 @@ void PausedDialog::mainBtnCallback() {
 void PausedDialog::shopBtnCallback() {
     AudioManager::getInstance()->playClick();
     shoplinks::pushShopScene();
-    dialogsupport::closeDialog(this);
+    dialogs::close(this);
 }
 
 void PausedDialog::restartBtnCallback() {
     AudioManager::getInstance()->playClick();
     notifyResult(callback, this, CODE_RESTART);
-    dialogsupport::closeDialog(this);
+    dialogs::close(this);
 }
 
 void PausedDialog::musicBtnCallback() {

@@ -12,6 +12,8 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/WidgetLookup.h"
 #include "game/battle_dialogs/DialogSupport.h"
+#include "game/framework/DialogClose.h"
+#include "game/framework/ScreenArmature.h"
 #include "game/monetization/AdPlayerManager.h"
 #include "game/services/AudioManager.h"
 #include "game/services/EventReportManager.h"
@@ -70,8 +72,8 @@ void RevivalDrawingDialog::initDialog(engine::Node* rootNode) {
         boxes[k] = box;
         const engine::Size size = box->getContentSize();
         selectAnims[k] =
-            dialogsupport::addArmature(box, SELECT_ARMATURE, engine::Vec2::ANCHOR_MIDDLE,
-                                       engine::Vec2(size.width / 2.0f, size.height / 2.0f), Z_SELECT_ANIM);
+            screenanim::addArmature(box, SELECT_ARMATURE, engine::Vec2::ANCHOR_MIDDLE,
+                                    engine::Vec2(size.width / 2.0f, size.height / 2.0f), Z_SELECT_ANIM);
         if (selectAnims[k] != nullptr) {
             selectAnims[k]->setVisible(false);
             selectAnims[k]->addCompleteListener([this](const std::string& name) {
@@ -298,12 +300,12 @@ void RevivalDrawingDialog::changeProbabilityArray() {
 
 void RevivalDrawingDialog::okBtnCallback() {
     AudioManager::getInstance()->playClick();
-    dialogsupport::closeDialog(this);
+    dialogs::close(this);
 }
 
 void RevivalDrawingDialog::quitBtnCallback() {
     AudioManager::getInstance()->playClick();
-    dialogsupport::closeDialog(this);
+    dialogs::close(this);
 }
 
 void RevivalDrawingDialog::spinAgainBtnCallback() {

@@ -15,6 +15,7 @@
 #include "game/battle_dialogs/EndOfRun.h"
 #include "game/battle_dialogs/ShopLinks.h"
 #include "game/framework/BaseScene.h"
+#include "game/framework/ScreenArmature.h"
 #include "game/monetization/AdPlayerManager.h"
 #include "game/services/AudioManager.h"
 #include "game/services/EventReportManager.h"
@@ -99,14 +100,14 @@ bool RevivalView::init() {
     watchAdCostText->setString(std::to_string(reviveCost));
     vipCostText->setString(std::to_string(reviveCost));
 
-    if (engine::ArmatureDisplay* glow = dialogsupport::addLoopingArmature(
+    if (engine::ArmatureDisplay* glow = screenanim::addLoopingArmature(
             content, "fuhuo_anniu_tx", engine::Vec2::ANCHOR_MIDDLE, watchAdBtn->getPosition())) {
         glow->setVisible(true);
     }
     const engine::Vec2 goldAdPos = goldAdBtn->getPosition();
     if (engine::ArmatureDisplay* glow =
-            dialogsupport::addLoopingArmature(content, "hong_anniu_tx_01", engine::Vec2::ANCHOR_MIDDLE,
-                                              engine::Vec2(goldAdPos.x, goldAdPos.y - 4.0f))) {
+            screenanim::addLoopingArmature(content, "hong_anniu_tx_01", engine::Vec2::ANCHOR_MIDDLE,
+                                           engine::Vec2(goldAdPos.x, goldAdPos.y - 4.0f))) {
         glow->setScale(0.95f, 0.9f);
     }
 

@@ -6,6 +6,8 @@
 #include "engine/ui/WidgetLookup.h"
 #include "game/battle_dialogs/DialogSupport.h"
 #include "game/battle_dialogs/ShopLinks.h"
+#include "game/framework/DialogClose.h"
+#include "game/framework/ScreenArmature.h"
 #include "game/services/AudioManager.h"
 #include "game/services/EventReportManager.h"
 #include "game/services/LanguageManager.h"
@@ -49,8 +51,8 @@ void SpeedUpTipsDialog::initDialog(engine::Node* rootNode) {
     adBtn->addClickEventListener([this](engine::Ref*) { getNowBtnCallback(); });
     okBtn->addClickEventListener([this](engine::Ref*) { okBtnCallback(); });
 
-    dialogsupport::addLoopingArmature(content, "hong_anniu_tx_01", engine::Vec2::ANCHOR_MIDDLE,
-                                      adBtn->getPosition());
+    screenanim::addLoopingArmature(content, "hong_anniu_tx_01", engine::Vec2::ANCHOR_MIDDLE,
+                                   adBtn->getPosition());
 }
 
 void SpeedUpTipsDialog::getNowBtnCallback() {
@@ -64,10 +66,10 @@ void SpeedUpTipsDialog::getNowBtnCallback() {
     state->addGold(-PRICE, false);
     state->reportBattleStatus(EventReportManager::EVENT_BUY_MAX_SPEED);
     notifyResult(callback, this, CODE_MAX_SPEED);
-    dialogsupport::closeDialog(this);
+    dialogs::close(this);
 }
 
 void SpeedUpTipsDialog::okBtnCallback() {
     AudioManager::getInstance()->playClick();
-    dialogsupport::closeDialog(this);
+    dialogs::close(this);
 }

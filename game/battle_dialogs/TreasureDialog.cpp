@@ -12,6 +12,8 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/WidgetLookup.h"
 #include "game/battle_dialogs/DialogSupport.h"
+#include "game/framework/DialogClose.h"
+#include "game/framework/ScreenArmature.h"
 #include "game/monetization/AdPlayerManager.h"
 #include "game/services/AudioManager.h"
 #include "game/services/EventReportManager.h"
@@ -66,8 +68,8 @@ void TreasureDialog::initDialog(engine::Node* rootNode) {
     dialogsupport::bindClick(
         closeBtn, [this] { closeBtnCallback(); }, true);
 
-    chestArmature = dialogsupport::addArmature(panelBg, ARMATURE, engine::Vec2::ANCHOR_TOP_LEFT,
-                                               engine::Vec2(0.0f, panelBg->getContentSize().height));
+    chestArmature = screenanim::addArmature(panelBg, ARMATURE, engine::Vec2::ANCHOR_TOP_LEFT,
+                                            engine::Vec2(0.0f, panelBg->getContentSize().height));
     if (chestArmature != nullptr) {
         chestArmature->getAnimation()->play(ANIM_INTRO, 1);
         chestArmature->addCompleteListener([this](const std::string& name) { onBoxIntroComplete(name); });
@@ -153,7 +155,7 @@ void TreasureDialog::revealRewardGold() {
 
 void TreasureDialog::grantRewardGold() {
     BattleStatusManager::getInstance()->addGold(rewardGold, true);
-    dialogsupport::closeDialog(this);
+    dialogs::close(this);
 }
 
 void TreasureDialog::closeBtnCallback() {
@@ -162,5 +164,5 @@ void TreasureDialog::closeBtnCallback() {
     state->reportBattleStatus(EventReportManager::EVENT_CLOSE_TREASURE_REWARD_AD,
                               {{"currentLevel", std::to_string(state->getRowIndex())},
                                {"currentGoldNumber", std::to_string(state->getGold())}});
-    dialogsupport::closeDialog(this);
+    dialogs::close(this);
 }

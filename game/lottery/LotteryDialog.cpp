@@ -16,8 +16,8 @@
 #include "engine/ui/WidgetLookup.h"
 #include "game/bridge/RemoteConfigHelper.h"
 #include "game/framework/BaseLayout.h"
-#include "game/menus/DialogClose.h"
-#include "game/menus/MenuArmature.h"
+#include "game/framework/DialogClose.h"
+#include "game/framework/ScreenArmature.h"
 #include "game/services/AudioManager.h"
 #include "game/services/EventReportManager.h"
 #include "game/services/LanguageManager.h"
@@ -104,9 +104,10 @@ void LotteryDialog::initDialog(engine::Node* rootNode) {
 
     const engine::Vec2 lightsAt(wheelContainer->getContentSize().width / 2.0f,
                                 wheelContainer->getContentSize().height / 2.0f + 2.0f);
-    idleLights = menuanim::addArmature(wheelContainer, LIGHTS_ARMATURE, lightsAt, IDLE_LIGHTS_ANIM, 0);
+    idleLights =
+        screenanim::addPlayingArmature(wheelContainer, LIGHTS_ARMATURE, lightsAt, IDLE_LIGHTS_ANIM, 0);
     spinningLights =
-        menuanim::addArmature(wheelContainer, LIGHTS_ARMATURE, lightsAt, SPINNING_LIGHTS_ANIM, 0);
+        screenanim::addPlayingArmature(wheelContainer, LIGHTS_ARMATURE, lightsAt, SPINNING_LIGHTS_ANIM, 0);
     for (engine::ArmatureDisplay* lights : {idleLights, spinningLights}) {
         if (lights != nullptr) lights->setScale(LIGHTS_SCALE);
     }

@@ -11,8 +11,8 @@
 #include "engine/ui/ActionTimeline.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/LayoutReader.h"
+#include "game/framework/ScreenArmature.h"
 #include "game/lottery/LotteryDialog.h"
-#include "game/menus/MenuArmature.h"
 #include "game/services/AudioManager.h"
 #include "game/state/BattleStatusManager.h"
 #include "game/state/LotteryConfig.h"
@@ -196,8 +196,8 @@ void LotteryDialog::showStopAnim() {
     if (idleLights != nullptr) idleLights->setVisible(true);
     AudioManager::getInstance()->playLotteryStop();
 
-    engine::ArmatureDisplay* select =
-        menuanim::addArmature(animPanel, SELECT_ARMATURE, menuanim::centreOf(animPanel), SELECT_ARMATURE, 1);
+    engine::ArmatureDisplay* select = screenanim::addPlayingArmature(
+        animPanel, SELECT_ARMATURE, screenanim::centreOf(animPanel), SELECT_ARMATURE, 1);
     if (select != nullptr) {
         select->addCompleteListener([this, select](const std::string&) { onSelectAnimComplete(select); });
     }
@@ -234,7 +234,7 @@ void LotteryDialog::playPrizeAnim(const std::string& animationName) {
     if (engine::ParticleSystem* particles = engine::ParticleSystem::create(PRIZE_PARTICLE)) {
         particles->setAutoRemoveOnFinish(true);
         particles->setAnchorPoint(engine::Vec2::ANCHOR_MIDDLE);
-        particles->setPosition(menuanim::centreOf(wheelContainer));
+        particles->setPosition(screenanim::centreOf(wheelContainer));
         particles->setGlobalZOrder(PRIZE_PARTICLE_Z);
         wheelContainer->addChild(particles);
     }

@@ -6,8 +6,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/LayoutNodeInfo.h"
 #include "engine/ui/WidgetLookup.h"
-#include "game/menus/DialogClose.h"
-#include "game/menus/MenuArmature.h"
+#include "game/framework/DialogClose.h"
+#include "game/framework/ScreenArmature.h"
 #include "game/services/AudioManager.h"
 #include "game/state/BattleStatusManager.h"
 #include "game/state/JsonText.h"
@@ -44,8 +44,8 @@ void LoginRewardDialog::initDayLayout(engine::Node* panel, int day) {
 void LoginRewardDialog::onShow() {
     AudioManager::getInstance()->playLoginTips();
     if (todayPanel == nullptr) return;
-    engine::ArmatureDisplay* gotIt =
-        menuanim::addArmature(todayPanel, "gotit_dh", menuanim::centreOf(todayPanel), "gotit_dh", 1);
+    engine::ArmatureDisplay* gotIt = screenanim::addPlayingArmature(
+        todayPanel, "gotit_dh", screenanim::centreOf(todayPanel), "gotit_dh", 1);
     if (gotIt != nullptr) {
         gotIt->addCompleteListener([this, gotIt](const std::string&) { onGotItAnimComplete(gotIt); });
     }

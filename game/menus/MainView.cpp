@@ -22,8 +22,9 @@
 #include "game/bridge/HostActivity.h"
 #include "game/bridge/RemoteConfigHelper.h"
 #include "game/framework/BaseScene.h"
+#include "game/framework/CollisionBits.h"
+#include "game/framework/ScreenArmature.h"
 #include "game/lottery/LotteryDialog.h"
-#include "game/menus/MenuArmature.h"
 #include "game/menus/QuitDialog.h"
 #include "game/offers/FlashSaleDialog.h"
 #include "game/services/AudioManager.h"
@@ -102,7 +103,7 @@ bool MainView::init() {
 
     refreshMusicButtons();
 
-    menuanim::addLoopingArmature(contentPanel, PLAY_ARMATURE, playBtn->getPosition());
+    screenanim::addLoopingArmature(contentPanel, PLAY_ARMATURE, playBtn->getPosition());
 
     initDecorativeBalls();
 
@@ -121,9 +122,9 @@ void MainView::initDecorativeBalls() {
     auto* edge =
         engine::PhysicsBody::createEdgeBox(engine::Size(size.width + EDGE_MARGIN, size.height + EDGE_MARGIN),
                                            engine::PhysicsMaterial(1.0f, 1.0f, 0.0f), EDGE_BORDER);
-    edge->setContactTestBitmask(1);
-    edge->setCategoryBitmask(2);
-    edge->setGroup(-2);
+    edge->setContactTestBitmask(CollisionBits::BALL);
+    edge->setCategoryBitmask(CollisionBits::EDGE);
+    edge->setGroup(CollisionBits::EDGE_GROUP);
     contentPanel->setPhysicsBody(edge);
 
     const float radius = ui::findChild(contentPanel, BALLS[0])->getContentSize().width / 2.0f;
@@ -136,9 +137,9 @@ void MainView::initDecorativeBalls() {
         const engine::Vec2 velocity = BattleStatusManager::calculatePos(towards, from, BALL_SPEED) - from;
         auto* body = engine::PhysicsBody::createCircle(radius, engine::PhysicsMaterial(0.0f, 1.0f, 0.0f));
         body->setGravityEnable(false);
-        body->setContactTestBitmask(2);
-        body->setCategoryBitmask(1);
-        body->setGroup(-1);
+        body->setContactTestBitmask(CollisionBits::EDGE);
+        body->setCategoryBitmask(CollisionBits::BALL);
+        body->setGroup(CollisionBits::BALL_GROUP);
         body->setVelocity(velocity);
         ball->setPhysicsBody(body);
     }
@@ -180,8 +181,9 @@ void MainView::update(float) {
     lotteryCountdownFrame->setVisible(false);
     if (isFreeSpinDue(last)) {
         if (lotteryHintAnim == nullptr) {
-            lotteryHintAnim = menuanim::addArmature(lotteryPanel, LOTTERY_HINT_ARMATURE,
-                                                    menuanim::centreOf(lotteryPanel), LOTTERY_HINT_ANIM, 0);
+            lotteryHintAnim =
+                screenanim::addPlayingArmature(lotteryPanel, LOTTERY_HINT_ARMATURE,
+                                               screenanim::centreOf(lotteryPanel), LOTTERY_HINT_ANIM, 0);
         }
     } else if (lotteryHintAnim != nullptr) {
         lotteryHintAnim->removeFromParent();

@@ -4,7 +4,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/WidgetLookup.h"
-#include "game/menus/DialogClose.h"
+#include "game/framework/DialogClose.h"
 #include "game/monetization/AdPlayerManager.h"
 #include "game/services/AudioManager.h"
 #include "game/services/EventReportManager.h"

@@ -9,8 +9,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/WidgetLookup.h"
-#include "game/menus/DialogClose.h"
-#include "game/menus/MenuArmature.h"
+#include "game/framework/DialogClose.h"
+#include "game/framework/ScreenArmature.h"
 #include "game/monetization/BillingManager.h"
 #include "game/services/LanguageManager.h"
 #include "game/state/BattleStatusManager.h"
@@ -45,7 +45,7 @@ void FlashSaleDialog::initDialog(engine::Node* rootNode) {
     title->setString(texts->getText("GET NOW"));
     noThanks->setString(texts->getText("No,thanks"));
 
-    menuanim::addLoopingArmature(getNow, "lan_anniu_tx_01", menuanim::centreOf(getNow));
+    screenanim::addLoopingArmature(getNow, "lan_anniu_tx_01", screenanim::centreOf(getNow));
 
     getNow->setPressedHighlightEnabled(true);
     getNow->addClickEventListener([this](engine::Ref* sender) { getNowBtnCallback(sender); });

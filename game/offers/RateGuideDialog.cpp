@@ -4,7 +4,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/WidgetLookup.h"
 #include "game/bridge/HostActivity.h"
-#include "game/menus/DialogClose.h"
+#include "game/framework/DialogClose.h"
 #include "game/services/AudioManager.h"
 #include "game/services/LanguageManager.h"
 #include "game/state/BattleStatusManager.h"

@@ -9,7 +9,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/WidgetLookup.h"
 #include "game/framework/BaseLayout.h"
-#include "game/menus/DialogClose.h"
+#include "game/framework/DialogClose.h"
 #include "game/monetization/BillingManager.h"
 #include "game/offers/FlashSaleDialog.h"
 #include "game/services/AudioManager.h"

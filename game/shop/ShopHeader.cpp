@@ -12,7 +12,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/WidgetLookup.h"
 #include "game/framework/BaseScene.h"
-#include "game/menus/MenuArmature.h"
+#include "game/framework/ScreenArmature.h"
 #include "game/monetization/AdPlayerManager.h"
 #include "game/monetization/BillingManager.h"
 #include "game/services/AudioManager.h"
@@ -209,13 +209,13 @@ void ShopHeader::initAnim() {
     }
     ui::Button* ad = buttons[GOLD_AD];
     ui::Button* laser30 = buttons[LASER_30_DAYS.button];
-    adAnim = menuanim::addLoopingArmature(ad, "shangdian_guanggao_dh_01", menuanim::centreOf(ad));
-    guideLineAnim =
-        menuanim::addLoopingArmature(laser30, "shangdian_yanchangxian_dh_01", menuanim::centreOf(laser30));
+    adAnim = screenanim::addLoopingArmature(ad, "shangdian_guanggao_dh_01", screenanim::centreOf(ad));
+    guideLineAnim = screenanim::addLoopingArmature(laser30, "shangdian_yanchangxian_dh_01",
+                                                   screenanim::centreOf(laser30));
     goldShineAnim = goldShineClip == nullptr
                         ? nullptr
-                        : menuanim::addLoopingArmature(goldShineClip, "shangdian_jinbikuang_tx_01",
-                                                       menuanim::centreOf(buttons[GOLD_7800]));
+                        : screenanim::addLoopingArmature(goldShineClip, "shangdian_jinbikuang_tx_01",
+                                                         screenanim::centreOf(buttons[GOLD_7800]));
 }
 
 bool ShopHeader::isListScrolling() const {

@@ -4,6 +4,7 @@
 #include <climits>
 
 #include "engine/armature/ArmatureFactory.h"
+#include "engine/core/DesignSize.h"
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/EventListener.h"
@@ -24,24 +25,16 @@ std::unique_ptr<BattleStatusManager>& instanceSlot() {
     return instance;
 }
 
-// The object under construction: anything that asks for the player state while it is being
-// built (an event listener, a report) gets the same object instead of building a second one.
-BattleStatusManager*& underConstruction() {
-    static BattleStatusManager* building = nullptr;
-    return building;
-}
-
-// The design canvas width, for a build that has no graphics view yet.
-constexpr float DESIGN_WIDTH = 750.0f;
-
 }  // namespace
 
+// The object is in its slot before it is built, so anything the build reaches that asks for the
+// player state (a cell, a skin change, a report) gets this one instead of building a second.
 BattleStatusManager* BattleStatusManager::getInstance() {
     auto& slot = instanceSlot();
-    if (slot) return slot.get();
-    if (underConstruction()) return underConstruction();
-    slot.reset(new BattleStatusManager());
-    underConstruction() = nullptr;
+    if (!slot) {
+        slot.reset(new BattleStatusManager());
+        slot->build();
+    }
     return slot.get();
 }
 
@@ -53,16 +46,35 @@ void BattleStatusManager::destroyInstance() {
     instanceSlot().reset();
 }
 
-BattleStatusManager::BattleStatusManager() : randomDraw(&engine::Random::uniformInt) {
-    underConstruction() = this;
-    auto& store = engine::UserDefault::getInstance();
+BattleStatusManager::BattleStatusManager() : randomDraw(&engine::Random::uniformInt) {}
 
-    // Visible size: the start x of a new battle is half its width.
-    if (auto* director = engine::Director::peekInstance()) visibleWidth = director->getVisibleSize().width;
-    if (visibleWidth <= 0) visibleWidth = DESIGN_WIDTH;
-
+void BattleStatusManager::build() {
+    readVisibleSize();
     readRemoteBoardTables();
+    initBattleDefaults();
+    createBoxes();
+    loadConfigTables();
+    readKeys();
+    initReviveSetting();
+    initAllEliminateSetting();
+    readScoreKeys();
+    // The saved battle sees the best score, the start level and the gold already read.
+    if (!restoreBattleStatus()) resetBattleStatus();
+    nextStartLevelIndex = 0;
+    updateNextStartLevelConfig();
+    readOfferAndMilestoneKeys();
+    initGoalScore();
+    listenToAdCounter();
+    preloadArmatures();
+}
 
+// The start x of a new battle is half the visible width.
+void BattleStatusManager::readVisibleSize() {
+    if (auto* director = engine::Director::peekInstance()) visibleWidth = director->getVisibleSize().width;
+    if (visibleWidth <= 0) visibleWidth = engine::DESIGN_SIZE.width;  // no graphics view yet
+}
+
+void BattleStatusManager::initBattleDefaults() {
     startReflectionIndex = 1;
     dead = true;
     id = 0;
@@ -70,11 +82,10 @@ BattleStatusManager::BattleStatusManager() : randomDraw(&engine::Random::uniform
     startLevel = -1;
     startPosX = visibleWidth / 2;
     spawnTreasureTimer = 0;
-
     gameDataPath = stateutil::joinPath(engine::FileUtils::getInstance().getWritablePath(), FILE_GAME_DATA);
+}
 
-    createBoxes();
-
+void BattleStatusManager::loadConfigTables() {
     loadFixedGiftConfig();
     loadLotteryLevelConfig();
     loadHitTreasureRewardGoldConfig();
@@ -84,7 +95,11 @@ BattleStatusManager::BattleStatusManager() : randomDraw(&engine::Random::uniform
     loadLotteryConfig();
     loadLastPlayRewardAdTimeFromUserDefualt();
     loadBallStatus();
+}
 
+// The install and play times, the counters, the gold and the chosen skin.
+void BattleStatusManager::readKeys() {
+    auto& store = engine::UserDefault::getInstance();
     const int64_t now = engine::Clock::now();
     regTime = store.getIntegerForKey(PlayerKeys::REGISTERED_TIME, 0);
     if (regTime == 0) {
@@ -101,10 +116,10 @@ BattleStatusManager::BattleStatusManager() : randomDraw(&engine::Random::uniform
     gold = store.getIntegerForKey(PlayerKeys::GOLD, 0);
     const std::string selected = store.getStringForKey(PlayerKeys::SELECTED_BALL_ID, "1");
     selectBall(isBallBuyed(selected) ? selected : getDefaultBallId());
+}
 
-    initReviveSetting();
-    initAllEliminateSetting();
-
+void BattleStatusManager::readScoreKeys() {
+    auto& store = engine::UserDefault::getInstance();
     reflectionsExpiredTime = store.getIntegerForKey(PlayerKeys::REFLECTIONS_EXPIRED_TIME, 0);
     if (reflectionsExpiredTime == 0) {
         reflectionsExpiredTime =
@@ -112,12 +127,11 @@ BattleStatusManager::BattleStatusManager() : randomDraw(&engine::Random::uniform
     }
     bestScore = store.getIntegerForKey(PlayerKeys::BEST_SCORE, 0);
     startLevel = store.getIntegerForKey(PlayerKeys::START_LEVEL, 20);
+}
 
-    if (!restoreBattleStatus()) resetBattleStatus();
-
-    nextStartLevelIndex = 0;
-    updateNextStartLevelConfig();
-
+// The flash sale, the rate guide, the master title and the revivals, read after the battle.
+void BattleStatusManager::readOfferAndMilestoneKeys() {
+    auto& store = engine::UserDefault::getInstance();
     flashSaleEndTime = store.getIntegerForKey(PlayerKeys::FLASH_SALE_END_TIME, 0);
     lastShowRateGuideTime = store.getIntegerForKey(PlayerKeys::LAST_SHOW_RATE_GUIDE_TIME, 0);
     hasClickRate = store.getBoolForKey(PlayerKeys::HAS_CLICK_RATE, false);
@@ -130,17 +144,16 @@ BattleStatusManager::BattleStatusManager() : randomDraw(&engine::Random::uniform
     lastDieLevel = store.getIntegerForKey(PlayerKeys::LAST_DIE_LEVEL, rowIndex);
     freeRevivalTimes = store.getIntegerForKey(PlayerKeys::FREE_REVIVAL_TIMES, 0);
     lastFreeRevivalRefillDay = store.getIntegerForKey(PlayerKeys::LAST_REFRSH_VIP_DAY, 0);
+}
 
-    initGoalScore();
-
+// Kept for the life of the player state.
+void BattleStatusManager::listenToAdCounter() {
     adCounterListener = engine::EventListenerCustom::create(
         AdPlayerManager::EVENT_WATCHED_REWARD_AD_COUNTER_UPDATE,
         [this](engine::EventCustom* event) { listenToWatchAdCounterUpdate(event); });
     adCounterListener->retain();
     engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithFixedPriority(
         adCounterListener, 1);
-
-    preloadArmatures();
 }
 
 BattleStatusManager::~BattleStatusManager() {

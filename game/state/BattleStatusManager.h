@@ -55,8 +55,6 @@ class BattleStatusManager {
 
     // The first call builds the player state (configuration, keys, cells, the saved or a new battle).
     static BattleStatusManager* getInstance();
-    // Whether it has been built.
-    static bool hasInstance();
     // Drops the player state (tests start afresh; the next getInstance() builds it again).
     static void destroyInstance();
 
@@ -76,7 +74,6 @@ class BattleStatusManager {
     int getLastGainScore() const { return lastGainScore; }
     int getLastDieLevel() const { return lastDieLevel; }
     void setLastDieLevel(int row);
-    void initGoalScore();
     int getGoalScore() const { return goalScore; }
     bool isMaxSpeed() const { return maxSpeed; }
     void setMaxSpeed(bool on);
@@ -89,10 +86,6 @@ class BattleStatusManager {
     void saveBattleStatus();
     bool restoreBattleStatus();
     bool parseBattleStatus(std::string_view text);
-    void saveBallStatus();
-    void loadBallStatus();
-    const std::string& getGameDataPath() const { return gameDataPath; }
-    std::string getBallStatusPath() const;
 
     // ---- Board and battle
     ZafBox* getBox(int slot, int column) const;
@@ -116,7 +109,6 @@ class BattleStatusManager {
     void addSpawnTreasureTimerDelTime(float dt) { spawnTreasureTimer += dt; }
     float getSpawnTreasureTimer() const { return spawnTreasureTimer; }
     bool isMapHadTreasure() const;
-    bool canSpawnTreasureBox();
     void setDiethRow(int row);
     int getDiethRow() const { return diethRow; }
     bool revive();
@@ -125,10 +117,8 @@ class BattleStatusManager {
     int getMasterLevel() const { return rules.getMasterLevel(); }
     int getEmptyBoxNum() const;
     bool isDoubleScore();
-    const BoardRules& getBoardRules() const { return rules; }
 
     // ---- Ball skins and start-level milestones
-    void loadBallConfig();
     const std::vector<BallConfig*>& getBallConfigList() const { return ballConfigList; }
     // Never null: the table's default skin, or a built-in ball when the table has none.
     BallConfig* getCurBallConfig() const { return curBallConfig; }
@@ -139,10 +129,7 @@ class BattleStatusManager {
     bool buyBall(const std::string& id);
     void getNewBallSkin(const std::string& id);
     BallConfig* getRandomNoHaveBallConfig();
-    // The id of the skin granted when nothing is owned: "1", else the table's first skin.
-    std::string getDefaultBallId() const;
     std::vector<std::string> getOwnedBallIds() const;
-    void loadStartLevelConfig();
     const std::vector<StartLevelConfig>& getStartLevelConfigList() const { return startLevelConfigList; }
     StartLevelConfig* getNextStartLevelConfig();
     void updateNextStartLevelConfig();
@@ -156,11 +143,6 @@ class BattleStatusManager {
     void setGotMasterStatus(bool got);
 
     // ---- Gift, lottery and treasure tables
-    void loadFixedGiftConfig();
-    void loadLotteryLevelConfig();
-    void loadHitTreasureRewardGoldConfig();
-    void loadRevivalLotteryTreasureConfig();
-    void loadLotteryConfig();
     const std::vector<GiftConfig>& getGiftConfigList() const { return giftConfigList; }
     const std::vector<int>& getLotteryLevels() const { return lotteryLevels; }
     const std::vector<LotteryConfig*>& getLotteryConfigList() const { return lotteryConfigPointers; }
@@ -172,7 +154,6 @@ class BattleStatusManager {
     // ---- Economy
     GiftConfig* getNextGiftConfig();
     void updateFixedGiftIndex();
-    int getGiftIndex() const { return giftIndex; }
     void setIsMultiplyGift(bool on) { isMultiplyGift = on; }
     void setWatchedLevelGiftRewardAd(bool on) { watchedLevelGiftRewardAd = on; }
     int getGiftGoldMultiple();
@@ -199,32 +180,61 @@ class BattleStatusManager {
     bool buyReflections();
     int64_t getLastPlayRewardAdTime() const { return lastPlayRewardAdTime; }
     void setLastPlayRewardAdTime(int64_t time);
-    void loadLastPlayRewardAdTimeFromUserDefualt();
     void updateLotteryLevelIndex();
     int getNextLotteryLevel() const;
     void setCurLotteryIndex(int index);
     int getCurLotteryIndex() const { return curLotteryIndex; }
     void updateLastLotteryTime(int64_t time);
     int64_t getLastLotteryTime() const { return lastLotteryTime; }
-    void listenToWatchAdCounterUpdate(engine::EventCustom* event);
     int64_t getFalshSaleEndTime() const { return flashSaleEndTime; }
     void buyFlashSale7800();
     bool canShowRateGuide() const;
     void showRateGuide();
     void clickRate();
     void checkLoginDay();
-    void initReviveSetting();
-    void initAllEliminateSetting();
 
     // ---- Analytics
     void reportBattleStatus(const std::string& name, const std::map<std::string, std::string>& params);
     void reportBattleStatus(const std::string& name);
     void reportUserLevel();
-    // The standard battle parameters as they stand now.
-    std::map<std::string, std::string> standardParams() const;
 
   private:
     BattleStatusManager();
+    // The construction, in its steps' order; getInstance() runs it once the object is in its slot.
+    void build();
+    void readVisibleSize();
+    void initBattleDefaults();
+    void loadConfigTables();
+    void readScoreKeys();
+    void readOfferAndMilestoneKeys();
+    void listenToAdCounter();
+
+    // ---- Steps of the construction, and what only the player state itself reads
+    // Whether it has been built.
+    static bool hasInstance();
+    void initGoalScore();
+    void saveBallStatus();
+    void loadBallStatus();
+    const std::string& getGameDataPath() const { return gameDataPath; }
+    std::string getBallStatusPath() const;
+    bool canSpawnTreasureBox();
+    const BoardRules& getBoardRules() const { return rules; }
+    void loadBallConfig();
+    // The id of the skin granted when nothing is owned: "1", else the table's first skin.
+    std::string getDefaultBallId() const;
+    void loadStartLevelConfig();
+    void loadFixedGiftConfig();
+    void loadLotteryLevelConfig();
+    void loadHitTreasureRewardGoldConfig();
+    void loadRevivalLotteryTreasureConfig();
+    void loadLotteryConfig();
+    int getGiftIndex() const { return giftIndex; }
+    void loadLastPlayRewardAdTimeFromUserDefualt();
+    void listenToWatchAdCounterUpdate(engine::EventCustom* event);
+    void initReviveSetting();
+    void initAllEliminateSetting();
+    // The standard battle parameters as they stand now.
+    std::map<std::string, std::string> standardParams() const;
     void createBoxes();
     void readRemoteBoardTables();
     void readKeys();

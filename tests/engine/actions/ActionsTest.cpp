@@ -5,7 +5,10 @@
 #include <cmath>
 
 #include "engine/actions/ActionEase.h"
+#include "engine/actions/ActionManager.h"
+#include "engine/core/Director.h"
 #include "engine/core/Node.h"
+#include "engine/core/RefPtr.h"
 #include "support/EngineFixture.h"
 
 using namespace engine;
@@ -153,4 +156,15 @@ TEST_F(ActionsTest, ACallMayStartNewActionsOnItsNode) {
     EXPECT_EQ(second, 0) << "an action started during a step first runs at the next step";
     runFrames(1);
     EXPECT_EQ(second, 1);
+}
+
+// An action without a target, or a target without an action, is a caller's mistake: debug builds
+// stop at the assert, release builds add nothing.
+TEST_F(ActionsTest, AddingANullActionOrTargetIsAssertedAndAddsNothing) {
+    Node* n = addNode();
+    RefPtr<Action> moveBy(MoveBy::create(1.0f, Vec2(10.0f, 0.0f)));
+    ActionManager* manager = Director::getInstance()->getActionManager();
+    EXPECT_DEBUG_DEATH(manager->addAction(nullptr, n, false), "null action or target");
+    EXPECT_DEBUG_DEATH(manager->addAction(moveBy.get(), nullptr, false), "null action or target");
+    EXPECT_EQ(n->getNumberOfRunningActions(), 0);
 }

@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "engine/core/Component.h"
 #include "engine/core/Node.h"
 #include "engine/core/RefPtr.h"
 #include "support/EngineFixture.h"
@@ -174,4 +175,23 @@ TEST_F(NodeTreeTest, AddingAChildThatHasAParentIsAssertedAndLeavesItThere) {
         EXPECT_EQ(second->getChildrenCount(), 0u);
         EXPECT_EQ(child->getLocalZOrder(), 0);
     }
+}
+
+// Reordering a node that is not a child, or adding a component that has an owner, is a caller's
+// mistake: debug builds stop at the assert, release builds change nothing.
+TEST_F(NodeTreeTest, ReorderingAStrangerOrAddingAnOwnedComponentIsAssertedAndChangesNothing) {
+    RefPtr<Node> parent(Node::create()), child(Node::create()), stranger(Node::create());
+    parent->addChild(child.get(), 1);
+    EXPECT_DEBUG_DEATH(parent->reorderChild(stranger.get(), 4), "not a child");
+    EXPECT_DEBUG_DEATH(parent->reorderChild(nullptr, 4), "not a child");
+    EXPECT_EQ(stranger->getLocalZOrder(), 0);
+    EXPECT_EQ(child->getLocalZOrder(), 1);
+
+    RefPtr<Component> component(new Component());
+    component->release();
+    child->addComponent(component.get());
+    EXPECT_DEBUG_DEATH(stranger->addComponent(component.get()), "already has an owner");
+    EXPECT_EQ(component->getOwner(), child.get());
+    EXPECT_TRUE(stranger->getComponents().empty());
+    child->removeComponent(component.get());
 }

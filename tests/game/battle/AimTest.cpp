@@ -21,7 +21,7 @@ class Aim : public BattleFixture {
   protected:
     std::vector<Ball*> visibleDots() const {
         std::vector<Ball*> dots;
-        for (auto& ball : view->getLineBalls()) {
+        for (auto& ball : probe().getLineBalls()) {
             if (ball->isVisible()) dots.push_back(ball.get());
         }
         return dots;
@@ -33,13 +33,14 @@ class Aim : public BattleFixture {
         state()->addReflectionsTime(static_cast<int>(left > 0 ? seconds - left : seconds));
     }
     float ceiling() const {
-        return view->getBoardSize().height + view->getBottomSize().height - view->getBallSize().width / 2;
+        return probe().getBoardSize().height + probe().getBottomSize().height -
+               probe().getBallSize().width / 2;
     }
 };
 
 TEST_F(Aim, OnlyATouchInsideTheBandAims) {
     layBoard(21, {kFarBox});
-    const float home = view->getHomeBallPos().y;
+    const float home = probe().getHomeBallPos().y;
     struct Case {
         float y;
         bool aims;
@@ -59,20 +60,20 @@ TEST_F(Aim, ADragOutOfTheBandEndsTheAimAndLaunchesNothing) {
     EXPECT_EQ(view->getStatus(), BattleView::STATUS_END);
     touch(Code::Moved, engine::Vec2(300, 600));
     EXPECT_EQ(view->getStatus(), BattleView::STATUS_SHOW_LINE) << "a drag into the band starts aiming";
-    EXPECT_TRUE(view->getAimMarker()->isVisible());
+    EXPECT_TRUE(probe().getAimMarker()->isVisible());
     touch(Code::Moved, engine::Vec2(300, 1250));
     EXPECT_EQ(view->getStatus(), BattleView::STATUS_END);
-    EXPECT_FALSE(view->getAimMarker()->isVisible());
+    EXPECT_FALSE(probe().getAimMarker()->isVisible());
     touch(Code::Ended, engine::Vec2(300, 1250));
     EXPECT_EQ(view->getStatus(), BattleView::STATUS_END);
-    EXPECT_TRUE(view->getFlyingBalls().empty());
+    EXPECT_TRUE(probe().getFlyingBalls().empty());
 
     // A release in the band launches at 550 points a second toward the touch.
     touch(Code::Began, engine::Vec2(375, 600));
     touch(Code::Ended, engine::Vec2(375, 600));
     EXPECT_EQ(view->getStatus(), BattleView::STATUS_START);
-    EXPECT_FLOAT_EQ(view->getLaunchVelocity().x, 0.0f);
-    EXPECT_FLOAT_EQ(view->getLaunchVelocity().y, 550.0f);
+    EXPECT_FLOAT_EQ(probe().getLaunchVelocity().x, 0.0f);
+    EXPECT_FLOAT_EQ(probe().getLaunchVelocity().y, 550.0f);
 }
 
 TEST_F(Aim, TheLineStopsAtTheFirstWallOrContinuesOnceMirrored) {
@@ -94,11 +95,11 @@ TEST_F(Aim, TheLineStopsAtTheFirstWallOrContinuesOnceMirrored) {
         SCOPED_TRACE(c.what);
         layBoard(21, {kFarBox}, 1, 375, c.reflectionFrom);
         if (c.laserSight) setLaserSight(3600);
-        ASSERT_EQ(view->isReflectionsTimeActive(), c.laserSight);
+        ASSERT_EQ(probe().isReflectionsTimeActive(), c.laserSight);
         touch(Code::Began, c.touchAt);
         ASSERT_EQ(view->getStatus(), BattleView::STATUS_SHOW_LINE);
-        const auto& dots = view->getLineBalls();
-        const engine::Vec2 start = view->getAimStart();
+        const auto& dots = probe().getLineBalls();
+        const engine::Vec2 start = probe().getAimStart();
         const engine::Vec2 dir = (c.touchAt - start).getNormalized();
         for (int i = 0; i < c.crossing; ++i) {
             const engine::Vec2 want = start + dir * (58.0f * static_cast<float>(i + 1));
@@ -106,10 +107,10 @@ TEST_F(Aim, TheLineStopsAtTheFirstWallOrContinuesOnceMirrored) {
             EXPECT_NEAR(dots[i]->getPositionY(), want.y, 0.01f) << i;
         }
         const engine::Vec2 at = dots[c.crossing]->getPosition();
-        const float r = view->getBallSize().width / 2;
+        const float r = probe().getBallSize().width / 2;
         const bool sideWall = c.touchAt.x != 375;
         if (sideWall) {
-            EXPECT_FLOAT_EQ(at.x, view->getBoardSize().width - r);
+            EXPECT_FLOAT_EQ(at.x, probe().getBoardSize().width - r);
         } else {
             EXPECT_FLOAT_EQ(at.y, ceiling());
         }
@@ -137,10 +138,10 @@ TEST_F(Aim, TheLineStopsAtTheFirstWallOrContinuesOnceMirrored) {
 TEST_F(Aim, TheReflectionPropSimulatesTheShotWithoutDamage) {
     layBoard(21, {{18, 3, ZafBox::TYPE_BOX, 5}, kFarBox}, 1);
     state()->updatePropsReflection(1);
-    view->reflectionLayoutCallback(nullptr);
-    ASSERT_TRUE(view->isReflectionPropArmed());
+    probe().reflectionLayoutCallback(nullptr);
+    ASSERT_TRUE(probe().isReflectionPropArmed());
     EXPECT_EQ(state()->getPropsReflection(), 0) << "spent at once";
-    view->reflectionLayoutCallback(nullptr);
+    probe().reflectionLayoutCallback(nullptr);
     EXPECT_EQ(state()->getPropsReflection(), 0) << "a second tap while armed spends nothing";
     // With none left the tap offers the lottery wheel instead; close it to aim.
     ASSERT_TRUE(view->isShowingDialog());
@@ -148,38 +149,38 @@ TEST_F(Aim, TheReflectionPropSimulatesTheShotWithoutDamage) {
     ASSERT_FALSE(view->isShowingDialog());
 
     touch(Code::Began, engine::Vec2(375, 800));
-    ASSERT_TRUE(view->isLineSimulation());
-    EXPECT_EQ(view->getSpeedLevel(), 6) << "six steps a frame while simulating";
+    ASSERT_TRUE(probe().isLineSimulation());
+    EXPECT_EQ(probe().getSpeedLevel(), 6) << "six steps a frame while simulating";
     bool marked = false;
     for (int i = 0; i < 20; ++i) {
         runFrames(1);
-        marked = marked || view->getFirstHitMarker()->isVisible();
+        marked = marked || probe().getFirstHitMarker()->isVisible();
     }
     EXPECT_TRUE(marked) << "the first contact is marked";
-    EXPECT_NEAR(view->getFirstHitMarker()->getPositionX(), 375, 0.01f);
+    EXPECT_NEAR(probe().getFirstHitMarker()->getPositionX(), 375, 0.01f);
     EXPECT_EQ(cellAt(18, 3)->getScore(), 5) << "simulated balls do no damage";
     EXPECT_GE(visibleDots().size(), 5u);
     EXPECT_FALSE(visibleDots().empty());
 
     // A cancelled aim keeps the prop; the next aim simulates again.
     touch(Code::Cancelled, engine::Vec2(375, 800));
-    EXPECT_TRUE(view->isReflectionPropArmed());
+    EXPECT_TRUE(probe().isReflectionPropArmed());
     touch(Code::Began, engine::Vec2(375, 800));
     runFrames(3);
     touch(Code::Ended, engine::Vec2(375, 800));
     EXPECT_EQ(view->getStatus(), BattleView::STATUS_START);
-    EXPECT_FALSE(view->isReflectionPropArmed()) << "the launch disarms it";
-    EXPECT_EQ(view->getSpeedLevel(), 1);
-    EXPECT_NEAR(view->getLaunchVelocity().y, 550.0f, 0.01f);
+    EXPECT_FALSE(probe().isReflectionPropArmed()) << "the launch disarms it";
+    EXPECT_EQ(probe().getSpeedLevel(), 1);
+    EXPECT_NEAR(probe().getLaunchVelocity().y, 550.0f, 0.01f);
     EXPECT_TRUE(visibleDots().empty());
 }
 
 TEST_F(Aim, ARewardOverlayStopsAiming) {
     layBoard(21, {kFarBox});
-    view->getTopView()->showLotteryAnim();
-    ASSERT_TRUE(view->getTopView()->isAnimLayoutShowed());
+    probe().getTopView()->showLotteryAnim();
+    ASSERT_TRUE(probe().getTopView()->isAnimLayoutShowed());
     finger = engine::Touch(0, engine::Vec2(375, 700));
-    EXPECT_TRUE(view->touchBegan(&finger, nullptr)) << "the view always claims the touch";
+    EXPECT_TRUE(probe().touchBegan(&finger, nullptr)) << "the view always claims the touch";
     EXPECT_EQ(view->getStatus(), BattleView::STATUS_END);
 }
 
@@ -190,18 +191,18 @@ TEST_F(Aim, TheLaserSightCountsDown) {
     } cases[] = {{3661, "01:01:01"}, {86399, "23:59:59"}, {86400 + 5, "2 days"}};
     for (const Case& c : cases) {
         setLaserSight(c.seconds);
-        ASSERT_TRUE(view->getPanelReflections()->isVisible()) << c.text;
-        EXPECT_EQ(view->getTextReflections()->getString(), c.text);
+        ASSERT_TRUE(probe().getPanelReflections()->isVisible()) << c.text;
+        EXPECT_EQ(probe().getTextReflections()->getString(), c.text);
     }
     // Every second the text follows the clock; at the end the panel goes.
     setLaserSight(3);
     engine::Clock::advance(1.0);
     runFrames(61);
-    EXPECT_EQ(view->getTextReflections()->getString(), "00:00:02");
+    EXPECT_EQ(probe().getTextReflections()->getString(), "00:00:02");
     engine::Clock::advance(3.0);
     runFrames(61);
-    EXPECT_FALSE(view->getPanelReflections()->isVisible());
-    EXPECT_FALSE(view->isReflectionsTimeActive());
+    EXPECT_FALSE(probe().getPanelReflections()->isVisible());
+    EXPECT_FALSE(probe().isReflectionsTimeActive());
 }
 
 }  // namespace

@@ -86,7 +86,7 @@ void BattleFixture::closeDialogs() {
 }
 
 Ball* BattleFixture::leader() const {
-    return view->getFlyingBalls().empty() ? nullptr : view->getFlyingBalls().front().get();
+    return probe().getFlyingBalls().empty() ? nullptr : probe().getFlyingBalls().front().get();
 }
 
 }  // namespace battletest

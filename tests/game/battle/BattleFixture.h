@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "BattleViewProbe.h"
 #include "engine/core/Types.h"
 #include "game/battle/BattleScene.h"
 #include "game/battle/BattleView.h"
@@ -48,6 +49,8 @@ class BattleFixture : public testsupport::PlayerStateFixture {
     void closeDialogs();
     // The first ball of the flight (the leader), or null.
     Ball* leader() const;
+    // The look inside the battle view.
+    BattleViewProbe probe() const { return BattleViewProbe(view); }
 
     BattleScene* battleScene = nullptr;
     BattleView* view = nullptr;

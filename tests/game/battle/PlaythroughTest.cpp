@@ -9,7 +9,7 @@
 
 #include "BattleFixture.h"
 #include "desktop/Autoplayer.h"
-#include "desktop/Session.h"
+#include "desktop/InputFeeder.h"
 #include "engine/core/Director.h"
 #include "engine/render/SoftwareRenderer.h"
 #include "engine/render/Sprite.h"
@@ -48,17 +48,17 @@ TEST_F(Playthrough, ANaivePlayerPlaysTurnAfterTurn) {
         if (status == BattleView::STATUS_START && previousStatus != BattleView::STATUS_START) ++turnsSeen;
         previousStatus = status;
         // A dialog of the battle (the laser-sight tip, a chest) would wait for the player.
-        if (view->isDialogShown()) closeDialogs();
+        if (probe().isDialogShown()) closeDialogs();
     }
     EXPECT_GE(player.volleysFired(), 4);
     EXPECT_GE(turnsSeen, 4);
     ASSERT_TRUE(runUntilIdle(2400));
     EXPECT_GT(state()->getRowIndex(), firstRow + 3);
-    EXPECT_TRUE(view->getFlyingBalls().empty());
+    EXPECT_TRUE(probe().getFlyingBalls().empty());
     auto file = SavedBattle::decode(readFile("game.json"));
     ASSERT_TRUE(file);
     EXPECT_EQ(file->rowIndex, state()->getRowIndex()) << "every turn end is saved";
-    EXPECT_FLOAT_EQ(view->getBallStart()->getPositionX(), state()->getStartPosX());
+    EXPECT_FLOAT_EQ(probe().getBallStart()->getPositionX(), state()->getStartPosX());
 }
 
 }  // namespace

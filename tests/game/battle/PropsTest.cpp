@@ -39,8 +39,8 @@ const std::vector<Cell> kHammerBoard = {
 TEST_F(Props, TheHammerAsksFirstWhenNothingThreatens) {
     layBoard(21, kHammerBoard);
     state()->updatePropsHammer(1);
-    ASSERT_FALSE(view->getImageWarning()->isVisible()) << "a chest on the death row warns of nothing";
-    view->hammerLayoutCallback(nullptr);
+    ASSERT_FALSE(probe().getImageWarning()->isVisible()) << "a chest on the death row warns of nothing";
+    probe().hammerLayoutCallback(nullptr);
     // The warning dialog decides; nothing is spent until the player confirms.
     EXPECT_EQ(view->getStatus(), BattleView::STATUS_END);
     EXPECT_EQ(state()->getPropsHammer(), 1);
@@ -52,15 +52,15 @@ TEST_F(Props, TheHammerHalvesTheUpperRowsAndSmashesTheLowestBoxes) {
     board.push_back({15, 0, ZafBox::TYPE_BOX, 3});
     layBoard(21, board, 4);
     state()->updatePropsHammer(1);
-    ASSERT_TRUE(view->getImageWarning()->isVisible());
-    const float boardY = view->getPanelBox()->getPositionY();
+    ASSERT_TRUE(probe().getImageWarning()->isVisible());
+    const float boardY = probe().getPanelBox()->getPositionY();
     engine::Device::clearRecords();
-    view->hammerLayoutCallback(nullptr);
+    probe().hammerLayoutCallback(nullptr);
     EXPECT_EQ(view->getStatus(), BattleView::STATUS_HAMMER) << "the warning makes it strike at once";
     EXPECT_EQ(state()->getPropsHammer(), 0);
-    EXPECT_FALSE(view->getImageWarning()->isVisible());
+    EXPECT_FALSE(probe().getImageWarning()->isVisible());
     EXPECT_EQ(host.eventsNamed(EventReportManager::EVENT_USE_PROPS_HAMMER).size(), 1u);
-    view->hammerLayoutCallback(nullptr);
+    probe().hammerLayoutCallback(nullptr);
     EXPECT_EQ(state()->getPropsHammer(), 0) << "only between turns";
 
     runFrames(200);
@@ -81,14 +81,14 @@ TEST_F(Props, TheHammerHalvesTheUpperRowsAndSmashesTheLowestBoxes) {
         EXPECT_EQ(cellAt(w.row, w.column)->getScore(), w.score) << w.row << "," << w.column;
     }
     EXPECT_EQ(state()->getGainedBalls(), 5) << "the pickup adds its ball";
-    EXPECT_FLOAT_EQ(view->getPanelBox()->getPositionY(), boardY) << "the shake adds up to nothing";
+    EXPECT_FLOAT_EQ(probe().getPanelBox()->getPositionY(), boardY) << "the shake adds up to nothing";
     ASSERT_EQ(engine::Device::getVibrations().size(), 1u);
     EXPECT_FLOAT_EQ(engine::Device::getVibrations()[0], 0.3f);
     auto file = saved();
     ASSERT_TRUE(file);
     EXPECT_EQ(file->boxRowArray[21 % 8][0].score, 3) << "saved when the hammer ends";
     EXPECT_EQ(file->boxRowArray[17 % 8][4].score, 0);
-    EXPECT_FALSE(view->getPanelHammer()->isVisible()) << "no hammer left";
+    EXPECT_FALSE(probe().getPanelHammer()->isVisible()) << "no hammer left";
 }
 
 TEST_F(Props, ARollbackDuringAFlightRestoresTheLastTurnEnd) {
@@ -97,21 +97,21 @@ TEST_F(Props, ARollbackDuringAFlightRestoresTheLastTurnEnd) {
     launchAt(STRAIGHT_UP);
     for (int i = 0; i < 300 && cellAt(18, 3)->getScore() == 5; ++i) runFrames(1);
     ASSERT_LT(cellAt(18, 3)->getScore(), 5);
-    view->rollbackLayoutCallback(nullptr);
+    probe().rollbackLayoutCallback(nullptr);
     EXPECT_EQ(view->getStatus(), BattleView::STATUS_ROLLBACK_1);
     EXPECT_EQ(state()->getPropsRollback(), 0);
     std::vector<engine::Vec2> at;
-    for (auto& ball : view->getFlyingBalls()) at.push_back(ball->getPosition());
+    for (auto& ball : probe().getFlyingBalls()) at.push_back(ball->getPosition());
     runFrames(30);
     for (size_t i = 0; i < at.size(); ++i) {
-        EXPECT_EQ(view->getFlyingBalls()[i]->getPosition(), at[i]) << "frozen";
+        EXPECT_EQ(probe().getFlyingBalls()[i]->getPosition(), at[i]) << "frozen";
     }
     runFrames(10);
     EXPECT_EQ(view->getStatus(), BattleView::STATUS_ROLLBACK_2);
     ASSERT_TRUE(runUntilStatus(BattleView::STATUS_END, 300));
     EXPECT_EQ(cellAt(18, 3)->getScore(), 5) << "the turn's hits are undone";
     EXPECT_EQ(state()->getRowIndex(), 21) << "no row advance";
-    EXPECT_TRUE(view->getFlyingBalls().empty());
+    EXPECT_TRUE(probe().getFlyingBalls().empty());
     EXPECT_EQ(state()->getPropsRollback(), 0);
     runFrames(60);
     EXPECT_EQ(state()->getRowIndex(), 21);
@@ -124,7 +124,7 @@ TEST_F(Props, ARollbackWithoutASaveKeepsTheBoardWithoutARowAdvance) {
     state()->updatePropsRollback(1);
     launchAt(STRAIGHT_UP);
     for (int i = 0; i < 300 && cellAt(18, 3)->getScore() == 5; ++i) runFrames(1);
-    view->rollbackLayoutCallback(nullptr);
+    probe().rollbackLayoutCallback(nullptr);
     ASSERT_TRUE(runUntilStatus(BattleView::STATUS_END, 300));
     EXPECT_EQ(cellAt(18, 3)->getScore(), 4);
     EXPECT_EQ(state()->getRowIndex(), 21);
@@ -133,11 +133,11 @@ TEST_F(Props, ARollbackWithoutASaveKeepsTheBoardWithoutARowAdvance) {
 TEST_F(Props, ARollbackBetweenTurnsOnlyDropsTheChests) {
     layBoard(21, {{18, 3, ZafBox::TYPE_TREASURE, 2}, kFarBox});
     state()->updatePropsRollback(2);
-    view->spawnTreasureGift(cellAt(18, 3));
-    ASSERT_EQ(view->getTreasureGifts().size(), 1u);
-    Treasure* chest = view->getTreasureGifts()[0].get();
-    view->rollbackLayoutCallback(nullptr);
-    EXPECT_TRUE(view->getTreasureGifts().empty());
+    probe().spawnTreasureGift(cellAt(18, 3));
+    ASSERT_EQ(probe().getTreasureGifts().size(), 1u);
+    Treasure* chest = probe().getTreasureGifts()[0].get();
+    probe().rollbackLayoutCallback(nullptr);
+    EXPECT_TRUE(probe().getTreasureGifts().empty());
     EXPECT_FALSE(chest->isVisible());
     EXPECT_EQ(state()->getPropsRollback(), 2);
     EXPECT_EQ(view->getStatus(), BattleView::STATUS_END);
@@ -153,7 +153,7 @@ TEST_F(Props, ButtonsShowTheirCounts) {
     for (const Case& c : cases) {
         state()->updatePropsRollback(c.count);
         state()->updatePropsReflection(c.count);
-        for (engine::ui::Layout* panel : {view->getPanelRollback(), view->getPanelReflection()}) {
+        for (engine::ui::Layout* panel : {probe().getPanelRollback(), probe().getPanelReflection()}) {
             auto* badge = panel->getChildByName("shuliangdikuang_9");
             ASSERT_NE(badge, nullptr);
             EXPECT_EQ(badge->isVisible(), c.badge) << c.count;
@@ -164,64 +164,64 @@ TEST_F(Props, ButtonsShowTheirCounts) {
         }
     }
     // At zero the icon shows its active picture and a tap leads to the wheel, not to a prop.
-    EXPECT_EQ(view->getImageRollback()->getTexturePath(), "battle/res/tuihou.png");
-    view->reflectionLayoutCallback(nullptr);
-    EXPECT_FALSE(view->isReflectionPropArmed());
+    EXPECT_EQ(probe().getImageRollback()->getTexturePath(), "battle/res/tuihou.png");
+    probe().reflectionLayoutCallback(nullptr);
+    EXPECT_FALSE(probe().isReflectionPropArmed());
     // The hammer's button goes with its last hammer, for this view's life.
     state()->updatePropsHammer(0);
-    EXPECT_FALSE(view->getPanelHammer()->isVisible());
+    EXPECT_FALSE(probe().getPanelHammer()->isVisible());
     state()->updatePropsHammer(3);
-    EXPECT_FALSE(view->getPanelHammer()->isVisible());
+    EXPECT_FALSE(probe().getPanelHammer()->isVisible());
 }
 
 TEST_F(Props, ReceivedPropsFlyToTheirButtons) {
     PropsFlyAnimData data{1, 3};
     engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(
         BattleStatusManager::EVENT_PROPS_SHOW_FLY_ANIM, &data);
-    engine::Node* fly = view->getImageRollbackFly();
+    engine::Node* fly = probe().getImageRollbackFly();
     const engine::Vec2 home = fly->getPosition();
     EXPECT_TRUE(fly->isVisible());
-    ASSERT_EQ(view->getImageRollback()->getChildrenCount(), 1u);
+    ASSERT_EQ(probe().getImageRollback()->getChildrenCount(), 1u);
     runFrames(15);
     EXPECT_NE(fly->getPosition(), home);
     runFrames(16);
     EXPECT_FALSE(fly->isVisible());
     EXPECT_EQ(fly->getPosition(), home);
     runFrames(70);  // 0.32 + 0.64 + 0.64 s
-    EXPECT_EQ(view->getImageRollback()->getChildrenCount(), 0u);
+    EXPECT_EQ(probe().getImageRollback()->getChildrenCount(), 0u);
 
     data = PropsFlyAnimData{2, 0};
     engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(
         BattleStatusManager::EVENT_PROPS_SHOW_FLY_ANIM, &data);
-    EXPECT_TRUE(view->getImageReflectionFly()->isVisible());
-    EXPECT_EQ(view->getImageReflection()->getChildrenCount(), 0u) << "no label for nothing";
+    EXPECT_TRUE(probe().getImageReflectionFly()->isVisible());
+    EXPECT_EQ(probe().getImageReflection()->getChildrenCount(), 0u) << "no label for nothing";
 }
 
 TEST_F(Props, TheTopSpeedButtonActsOnlyInFlightOnceOwned) {
     layBoard(21, {kFarBox}, 3);
     state()->setMaxSpeed(false);
-    view->maxSpeedBtnCallback(nullptr);
-    EXPECT_EQ(view->getSpeedLevel(), 1) << "not owned: the offer opens";
-    EXPECT_TRUE(view->isDialogShown());
+    probe().maxSpeedBtnCallback(nullptr);
+    EXPECT_EQ(probe().getSpeedLevel(), 1) << "not owned: the offer opens";
+    EXPECT_TRUE(probe().isDialogShown());
     closeDialogs();
     state()->setMaxSpeed(true);
-    view->maxSpeedBtnCallback(nullptr);
-    EXPECT_EQ(view->getSpeedLevel(), 1) << "between turns nothing";
+    probe().maxSpeedBtnCallback(nullptr);
+    EXPECT_EQ(probe().getSpeedLevel(), 1) << "between turns nothing";
     launchAt(engine::Vec2(740, 270));
     ASSERT_EQ(view->getStatus(), BattleView::STATUS_START);
-    EXPECT_EQ(view->getImageMaxSpeed()->getTexturePath(), "battle/res/jiashu_3ji_01.png");
-    view->maxSpeedBtnCallback(nullptr);
-    EXPECT_EQ(view->getSpeedLevel(), 3);
-    EXPECT_EQ(view->getImageMaxSpeed()->getTexturePath(), "battle/res/jiashu_3ji_02.png");
+    EXPECT_EQ(probe().getImageMaxSpeed()->getTexturePath(), "battle/res/jiashu_3ji_01.png");
+    probe().maxSpeedBtnCallback(nullptr);
+    EXPECT_EQ(probe().getSpeedLevel(), 3);
+    EXPECT_EQ(probe().getImageMaxSpeed()->getTexturePath(), "battle/res/jiashu_3ji_02.png");
     // The offer bought during a flight raises the speed at once.
-    view->stopBallCallback(nullptr);
+    probe().stopBallCallback(nullptr);
     ASSERT_TRUE(runUntilIdle());
     layBoard(21, {kFarBox}, 3);
     state()->setMaxSpeed(false);
     launchAt(engine::Vec2(740, 270));
-    view->speedUpTipsCallback(nullptr, 0);
+    probe().speedUpTipsCallback(nullptr, 0);
     EXPECT_TRUE(state()->isMaxSpeed());
-    EXPECT_EQ(view->getSpeedLevel(), 3);
+    EXPECT_EQ(probe().getSpeedLevel(), 3);
 }
 
 }  // namespace

@@ -45,56 +45,56 @@ TEST_F(Shell, CountTextsStandLeftOfTheBallNearTheRightEdge) {
         float anchorX;
     } cases[] = {{681, 1.0f}, {680, 0.0f}, {40, 0.0f}, {710, 1.0f}};
     for (const Case& c : cases) {
-        view->setStartBallPositionX(c.x);
-        view->setEndBallPositionX(c.x);
-        EXPECT_EQ(view->getTextTotalBalls()->getAnchorPoint(), engine::Vec2(c.anchorX, 0.5f)) << c.x;
-        EXPECT_EQ(view->getTextRecycledBalls()->getAnchorPoint(), engine::Vec2(c.anchorX, 0.5f)) << c.x;
-        EXPECT_FLOAT_EQ(view->getBallStart()->getPositionX(), c.x);
-        EXPECT_FLOAT_EQ(view->getTextTotalBalls()->getPositionX(), c.x);
+        probe().setStartBallPositionX(c.x);
+        probe().setEndBallPositionX(c.x);
+        EXPECT_EQ(probe().getTextTotalBalls()->getAnchorPoint(), engine::Vec2(c.anchorX, 0.5f)) << c.x;
+        EXPECT_EQ(probe().getTextRecycledBalls()->getAnchorPoint(), engine::Vec2(c.anchorX, 0.5f)) << c.x;
+        EXPECT_FLOAT_EQ(probe().getBallStart()->getPositionX(), c.x);
+        EXPECT_FLOAT_EQ(probe().getTextTotalBalls()->getPositionX(), c.x);
     }
-    view->updateRemainingBallText(12);
-    EXPECT_EQ(view->getTextTotalBalls()->getString(), "x12");
-    EXPECT_TRUE(view->getTextTotalBalls()->isVisible());
-    EXPECT_FALSE(view->getTextRecycledBalls()->isVisible());
+    probe().updateRemainingBallText(12);
+    EXPECT_EQ(probe().getTextTotalBalls()->getString(), "x12");
+    EXPECT_TRUE(probe().getTextTotalBalls()->isVisible());
+    EXPECT_FALSE(probe().getTextRecycledBalls()->isVisible());
 }
 
 TEST_F(Shell, TheBackKeyPausesOnlyBetweenTurnsAndNeverLeaves) {
     layBoard(21, {kFarBox}, 5);
     launchAt(engine::Vec2(740, 270));
     backKey();
-    EXPECT_FALSE(view->isDialogShown()) << "nothing during a flight";
+    EXPECT_FALSE(probe().isDialogShown()) << "nothing during a flight";
     EXPECT_EQ(engine::Director::getInstance()->getRunningScene(), battleScene);
-    view->stopBallCallback(nullptr);
+    probe().stopBallCallback(nullptr);
     ASSERT_TRUE(runUntilIdle());
     backKey();
-    EXPECT_TRUE(view->isDialogShown()) << "the pause dialog";
+    EXPECT_TRUE(probe().isDialogShown()) << "the pause dialog";
     backKey();
     runFrames(30);
     EXPECT_EQ(engine::Director::getInstance()->getRunningScene(), battleScene);
     // A restart from the pause dialog starts a new battle.
     const int battleId = state()->getId();
-    view->pausedDialogCallback(nullptr, 1);
+    probe().pausedDialogCallback(nullptr, 1);
     EXPECT_EQ(state()->getId(), battleId + 1);
     EXPECT_EQ(host.eventsNamed(EventReportManager::EVENT_CLICK_RESTART_BTN).size(), 1u);
-    view->pausedDialogCallback(nullptr, 0);
+    probe().pausedDialogCallback(nullptr, 0);
     EXPECT_EQ(state()->getId(), battleId + 1) << "other codes do nothing";
 }
 
 TEST_F(Shell, OnlyThePlayInterstitialArmsTheContactCheckpoint) {
     interstitialLoaded(AdPlayerManager::ID_INTERSTITIAL_AD_REVIVAL_PAGE);
-    EXPECT_FALSE(view->isInterstitialReady());
+    EXPECT_FALSE(probe().isInterstitialReady());
     interstitialLoaded(AdPlayerManager::ID_INTERSTITIAL_AD_MAIN_PAGE_PLAY);
-    EXPECT_TRUE(view->isInterstitialReady());
+    EXPECT_TRUE(probe().isInterstitialReady());
     // The next wall or box contact asks for it once.
     layBoard(21, {kFarBox}, 1);
     launchAt(engine::Vec2(740, 270));
-    for (int i = 0; i < 120 && view->isInterstitialReady(); ++i) runFrames(1);
-    EXPECT_FALSE(view->isInterstitialReady());
+    for (int i = 0; i < 120 && probe().isInterstitialReady(); ++i) runFrames(1);
+    EXPECT_FALSE(probe().isInterstitialReady());
 }
 
 TEST_F(Shell, WithoutAFlashSaleNoBadgeShows) {
-    view->checkFlashSale();
-    EXPECT_FALSE(view->getImageFlashSale()->isVisible());
+    probe().checkFlashSale();
+    EXPECT_FALSE(probe().getImageFlashSale()->isVisible());
     EXPECT_FALSE(view->isScheduled("checkFlashSaleCallback"));
 }
 
@@ -102,8 +102,8 @@ TEST_F(Shell, ASkinChosenWhileCoveredRebuildsTheBalls) {
     layBoard(21, {kFarBox}, 3);
     launchAt(engine::Vec2(375, 800));
     ASSERT_TRUE(runUntilIdle());
-    ASSERT_FALSE(view->getBallPool().empty());
-    const engine::Vec2 home = view->getHomeBallPos();
+    ASSERT_FALSE(probe().getBallPool().empty());
+    const engine::Vec2 home = probe().getHomeBallPos();
     battleScene->pushView(engine::createAutoreleased<CoverView>());
     runFrames(1);
     ASSERT_FALSE(view->isRunning());
@@ -112,13 +112,13 @@ TEST_F(Shell, ASkinChosenWhileCoveredRebuildsTheBalls) {
     battleScene->popView();
     runFrames(1);
     ASSERT_TRUE(view->isRunning());
-    EXPECT_TRUE(view->getBallPool().empty()) << "balls of the old skin are gone";
-    EXPECT_EQ(view->getLineBalls().front()->getSkinPath(), "balls/ball_3.png");
-    EXPECT_FLOAT_EQ(view->getHomeBallPos().x, home.x);
-    EXPECT_FLOAT_EQ(view->getHomeBallPos().y, home.y + (view->getBallSize().height - 40) / 2);
+    EXPECT_TRUE(probe().getBallPool().empty()) << "balls of the old skin are gone";
+    EXPECT_EQ(probe().getLineBalls().front()->getSkinPath(), "balls/ball_3.png");
+    EXPECT_FLOAT_EQ(probe().getHomeBallPos().x, home.x);
+    EXPECT_FLOAT_EQ(probe().getHomeBallPos().y, home.y + (probe().getBallSize().height - 40) / 2);
     launchAt(engine::Vec2(375, 800));
-    ASSERT_FALSE(view->getFlyingBalls().empty());
-    EXPECT_EQ(view->getFlyingBalls().front()->getSkinPath(), "balls/ball_3.png");
+    ASSERT_FALSE(probe().getFlyingBalls().empty());
+    EXPECT_EQ(probe().getFlyingBalls().front()->getSkinPath(), "balls/ball_3.png");
 }
 
 }  // namespace

@@ -29,7 +29,7 @@ class TopView : public BattleFixture {
             R"({"id":"3","level":"70","gifttype":"0","giftnumber":"0","gold":"50","ad":"0","multiple":"4"}])";
         host.strings["lottery_level_config"] = "[30,40,80]";
         BattleFixture::SetUp();
-        top = view->getTopView();
+        top = probe().getTopView();
         ASSERT_NE(top, nullptr);
     }
     // A battle at `row` with the milestones counted from there.
@@ -88,7 +88,7 @@ TEST_F(TopView, ReachingAGiftDimsTheBoardUntilTheGiftIsTaken) {
     EXPECT_EQ(view->getStatus(), BattleView::STATUS_END);
     touch(Code::Ended, engine::Vec2(375, 700));
     EXPECT_EQ(view->getStatus(), BattleView::STATUS_END);
-    EXPECT_TRUE(view->isDialogShown()) << "the tap opened the gift card";
+    EXPECT_TRUE(probe().isDialogShown()) << "the tap opened the gift card";
     const size_t dialogs = view->getDialogs().size();
     tapAt(engine::Vec2(100, 1250));
     EXPECT_EQ(view->getDialogs().size(), dialogs) << "a second tap opens nothing";
@@ -124,7 +124,7 @@ class MilestoneTables : public BattleFixture {
     }
     void SetUp() override {
         BattleFixture::SetUp();
-        top = view->getTopView();
+        top = probe().getTopView();
         ASSERT_NE(top, nullptr);
     }
     void battleAt(int row, std::vector<Cell> cells, int balls) {
@@ -180,8 +180,8 @@ class MilestoneAmongTheExtraRows : public MilestoneTables {
         battleAt(33, {{30, 3, ZafBox::TYPE_BOX, 1}}, 3);
         launchAt(STRAIGHT_UP);
         ASSERT_TRUE(runUntilStatus(BattleView::STATUS_AWESOME, 300));
-        for (int i = 0; i < 900 && (view->getStatus() != BattleView::STATUS_END || view->isAwesomeThisTurn());
-             ++i)
+        for (int i = 0;
+             i < 900 && (view->getStatus() != BattleView::STATUS_END || probe().isAwesomeThisTurn()); ++i)
             runFrames(1);
         ASSERT_EQ(state()->getRowIndex(), 36);
     }
@@ -211,7 +211,7 @@ TEST_F(GiftAmongTheExtraRows, TheTapGrantsTheGiftReachedAndTheNextOneStaysAhead)
 
     const int gold = state()->getGold();
     tapTheOverlay();
-    ASSERT_TRUE(view->isDialogShown()) << "the gift card";
+    ASSERT_TRUE(probe().isDialogShown()) << "the gift card";
     closeDialogs();
     runFrames(30);
     EXPECT_FALSE(top->isAnimLayoutShowed());
@@ -240,7 +240,7 @@ TEST_F(WheelAmongTheExtraRows, TheWheelStaysNextUntilItsOverlayIsTapped) {
     tapTheOverlay();
     EXPECT_FALSE(top->getLotteryAnimLayout()->isVisible());
     EXPECT_EQ(state()->getNextLotteryLevel(), 80);
-    EXPECT_TRUE(view->isDialogShown()) << "the battle's wheel";
+    EXPECT_TRUE(probe().isDialogShown()) << "the battle's wheel";
 }
 
 TEST_F(TopView, TheMasterLevelRaisesTheStartLevelOnce) {
@@ -275,12 +275,12 @@ TEST_F(TopView, PauseAndShopActOnlyBetweenTurns) {
     ASSERT_EQ(view->getStatus(), BattleView::STATUS_START);
     top->pausedBtnCallback(nullptr);
     top->goldPanelCallback(nullptr);
-    EXPECT_FALSE(view->isDialogShown());
+    EXPECT_FALSE(probe().isDialogShown());
     EXPECT_EQ(engine::Director::getInstance()->getRunningScene(), battleScene);
-    view->stopBallCallback(nullptr);
+    probe().stopBallCallback(nullptr);
     ASSERT_TRUE(runUntilIdle());
     top->pausedBtnCallback(nullptr);
-    EXPECT_TRUE(view->isDialogShown()) << "the pause dialog";
+    EXPECT_TRUE(probe().isDialogShown()) << "the pause dialog";
 }
 
 }  // namespace

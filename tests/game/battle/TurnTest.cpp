@@ -67,20 +67,20 @@ TEST_F(Turn, TheDeathTestRunsBeforeTheRowAdvanceAndTheSave) {
 
     // Its "new battle" answer.
     battleScene->popView();
-    view->revivalViewCallback(nullptr, 0);
+    probe().revivalViewCallback(nullptr, 0);
     runFrames(2);
     EXPECT_EQ(battleScene->getRunningView(), view);
     EXPECT_EQ(view->getStatus(), BattleView::STATUS_END);
     EXPECT_FALSE(state()->isDeath());
     EXPECT_EQ(state()->getId(), battleId + 1);
     EXPECT_EQ(state()->getRowIndex(), state()->getStartLevel() + 1);
-    EXPECT_FLOAT_EQ(view->getPanelBox()->getPositionY(),
-                    view->getBottomSize().height - (state()->getRowIndex() - 1) * BattleView::ROW_HEIGHT);
+    EXPECT_FLOAT_EQ(probe().getPanelBox()->getPositionY(),
+                    probe().getBottomSize().height - (state()->getRowIndex() - 1) * BattleView::ROW_HEIGHT);
 }
 
 TEST_F(Turn, AGoingRunCollectsTheDeathRowScrollsAndSaves) {
     layBoard(21, {{15, 1, ZafBox::TYPE_NEW_BALL, 0}, kFarBox}, 1);
-    const float boardY = view->getPanelBox()->getPositionY();
+    const float boardY = probe().getPanelBox()->getPositionY();
     launchAt(STRAIGHT_UP);
     ASSERT_TRUE(runUntilStatus(BattleView::STATUS_SCROLL));
     EXPECT_FALSE(state()->isDeath());
@@ -91,33 +91,33 @@ TEST_F(Turn, AGoingRunCollectsTheDeathRowScrollsAndSaves) {
     ASSERT_TRUE(file);
     EXPECT_EQ(file->rowIndex, 22);
     EXPECT_EQ(file->totalBalls, 2);
-    EXPECT_EQ(view->getTextTotalBalls()->getString(), "x2");
-    EXPECT_EQ(view->getTextTotalBalls()->getChildrenCount(), 1u) << "the +1 label";
+    EXPECT_EQ(probe().getTextTotalBalls()->getString(), "x2");
+    EXPECT_EQ(probe().getTextTotalBalls()->getChildrenCount(), 1u) << "the +1 label";
 
     // 0.5 s with a cubic ease-out: seven eighths of the way at half time.
     runFrames(15);
-    EXPECT_NEAR(view->getPanelBox()->getPositionY(), boardY - 107 * 0.875f, 0.5f);
+    EXPECT_NEAR(probe().getPanelBox()->getPositionY(), boardY - 107 * 0.875f, 0.5f);
     runFrames(15);
     EXPECT_EQ(view->getStatus(), BattleView::STATUS_END);
-    EXPECT_FLOAT_EQ(view->getPanelBox()->getPositionY(), boardY - 107);
+    EXPECT_FLOAT_EQ(probe().getPanelBox()->getPositionY(), boardY - 107);
 }
 
 TEST_F(Turn, PickupsHitInTheTurnSlideHomeBeforeTheTurnEnds) {
     layBoard(21, {{18, 3, ZafBox::TYPE_NEW_BALL, 0}, kFarBox}, 1);
     launchAt(STRAIGHT_UP);
-    for (int i = 0; i < 300 && view->getNewBallsFalling().empty(); ++i) runFrames(1);
-    ASSERT_EQ(view->getNewBallsFalling().size(), 1u) << "the ball passed through the pickup";
+    for (int i = 0; i < 300 && probe().getNewBallsFalling().empty(); ++i) runFrames(1);
+    ASSERT_EQ(probe().getNewBallsFalling().size(), 1u) << "the ball passed through the pickup";
     EXPECT_EQ(cellAt(18, 3)->getType(), ZafBox::TYPE_EMPTY);
     EXPECT_EQ(state()->getGainedNewBalls(), 1);
     ASSERT_TRUE(runUntilStatus(BattleView::STATUS_RECYCL_NEW_BALL));
-    EXPECT_FLOAT_EQ(view->getNewBallsFalling()[0]->getPositionY(), view->getHomeBallPos().y)
+    EXPECT_FLOAT_EQ(probe().getNewBallsFalling()[0]->getPositionY(), probe().getHomeBallPos().y)
         << "on the ball line";
-    EXPECT_TRUE(view->getTextRecycledBalls()->isVisible());
-    EXPECT_EQ(view->getTextRecycledBalls()->getString(), "x1");
+    EXPECT_TRUE(probe().getTextRecycledBalls()->isVisible());
+    EXPECT_EQ(probe().getTextRecycledBalls()->getString(), "x1");
     runFrames(15);
     EXPECT_EQ(view->getStatus(), BattleView::STATUS_RECYCL_NEW_BALL) << "they wait 15 frames";
     ASSERT_TRUE(runUntilStatus(BattleView::STATUS_SCROLL, 60));
-    EXPECT_TRUE(view->getNewBallsFalling().empty());
+    EXPECT_TRUE(probe().getNewBallsFalling().empty());
     EXPECT_EQ(state()->getGainedBalls(), 2) << "one more ball from the next turn on";
 }
 
@@ -132,25 +132,25 @@ TEST_F(Turn, ABoardClearedAboveRow30BringsThreeRows) {
         launchAt(STRAIGHT_UP);
         ASSERT_TRUE(runUntilStatus(BattleView::STATUS_AWESOME, 300));
         // The volley stops where it is: no more balls, the rest hidden.
-        EXPECT_EQ(view->getEmittedBalls(), view->getTotalBalls());
-        for (auto& ball : view->getFlyingBalls()) {
+        EXPECT_EQ(probe().getEmittedBalls(), probe().getTotalBalls());
+        for (auto& ball : probe().getFlyingBalls()) {
             EXPECT_FALSE(ball->isVisible());
         }
-        EXPECT_TRUE(view->getCheckpoint()->isVisible());
-        EXPECT_TRUE(view->isAwesomeThisTurn());
+        EXPECT_TRUE(probe().getCheckpoint()->isVisible());
+        EXPECT_TRUE(probe().isAwesomeThisTurn());
         runFrames(110);  // the 1.8 s banner
         EXPECT_GT(state()->getGold(), gold) << "the board-cleared bonus";
         EXPECT_EQ(state()->getAwesomeScore(), c.row);
-        for (int i = 0; i < 600 && (view->getStatus() != BattleView::STATUS_END || view->isAwesomeThisTurn());
-             ++i)
+        for (int i = 0;
+             i < 600 && (view->getStatus() != BattleView::STATUS_END || probe().isAwesomeThisTurn()); ++i)
             runFrames(1);
         EXPECT_EQ(view->getStatus(), BattleView::STATUS_END);
-        EXPECT_FALSE(view->isAwesomeThisTurn());
+        EXPECT_FALSE(probe().isAwesomeThisTurn());
         EXPECT_EQ(state()->getRowIndex(), c.finalRow);
         auto file = saved();
         ASSERT_TRUE(file);
         EXPECT_EQ(file->rowIndex, c.finalRow) << "saved after every row";
-        EXPECT_TRUE(view->getFlyingBalls().empty());
+        EXPECT_TRUE(probe().getFlyingBalls().empty());
     }
 }
 
@@ -158,12 +158,12 @@ TEST_F(Turn, ABoardClearedAboveRow30BringsThreeRows) {
 // rises to the top and stays there, so the extra rows stop instead of coming for ever.
 TEST_F(Turn, ABoardClearAtTheTopOfTheIntRangeEndsTheTurn) {
     layBoard(INT_MAX - 1, {}, 3);
-    view->showAwesomeAnim();
-    for (int i = 0; i < 900 && (view->getStatus() != BattleView::STATUS_END || view->isAwesomeThisTurn());
+    probe().showAwesomeAnim();
+    for (int i = 0; i < 900 && (view->getStatus() != BattleView::STATUS_END || probe().isAwesomeThisTurn());
          ++i)
         runFrames(1);
     EXPECT_EQ(view->getStatus(), BattleView::STATUS_END);
-    EXPECT_FALSE(view->isAwesomeThisTurn());
+    EXPECT_FALSE(probe().isAwesomeThisTurn());
     EXPECT_EQ(state()->getRowIndex(), INT_MAX);
 }
 
@@ -180,15 +180,15 @@ TEST_F(Turn, TheWarningLooksOnlyAtBoxesOfTheDeathRow) {
     };
     for (const Case& c : cases) {
         layBoard(21, {c.cell});
-        EXPECT_EQ(view->getImageWarning()->isVisible(), c.warned) << c.what;
+        EXPECT_EQ(probe().getImageWarning()->isVisible(), c.warned) << c.what;
         if (c.warned) {
-            EXPECT_GT(view->getImageWarning()->getNumberOfRunningActions(), 0u) << "blinking";
+            EXPECT_GT(probe().getImageWarning()->getNumberOfRunningActions(), 0u) << "blinking";
         }
     }
     // A launch hides it.
     layBoard(21, {{15, 4, ZafBox::TYPE_BOX, 2}});
     launchAt(STRAIGHT_UP);
-    EXPECT_FALSE(view->getImageWarning()->isVisible());
+    EXPECT_FALSE(probe().getImageWarning()->isVisible());
 }
 
 TEST_F(Turn, ARevivalClearsFiveRowsAndKeepsThemClearedInTheSave) {
@@ -201,7 +201,7 @@ TEST_F(Turn, ARevivalClearsFiveRowsAndKeepsThemClearedInTheSave) {
     view->restoreBattleStatus();
     state()->setFreeRevivalTimes(1);
     const int balls = state()->getGainedBalls();
-    view->revive();
+    probe().revive();
     EXPECT_EQ(view->getStatus(), BattleView::STATUS_REVIVE);
     EXPECT_EQ(state()->getDiethRow(), 21);
     EXPECT_EQ(cellAt(16, 6)->getType(), ZafBox::TYPE_EMPTY) << "the pickup flies home";
@@ -230,7 +230,7 @@ TEST_F(Turn, ARevivalThatCannotBePaidStartsANewBattle) {
     state()->setFreeRevivalTimes(0);
     state()->addGold(-state()->getGold(), false);
     const int battleId = state()->getId();
-    view->revive();
+    probe().revive();
     runFrames(56);  // past 0.9 s
     EXPECT_EQ(view->getStatus(), BattleView::STATUS_END);
     EXPECT_FALSE(state()->isDeath()) << "no dead board stays playable";

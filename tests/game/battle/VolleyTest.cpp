@@ -36,7 +36,7 @@ TEST_F(Volley, OneBallEveryFivePassesAfterTheFirstSix) {
     layBoard(21, {kFarBox}, 30);
     launchAt(SHALLOW);
     ASSERT_EQ(view->getStatus(), BattleView::STATUS_START);
-    EXPECT_EQ(view->getEmittedBalls(), 1);
+    EXPECT_EQ(probe().getEmittedBalls(), 1);
     // Below the 62nd frame one frame is one pass.
     struct Case {
         int frame, emitted;
@@ -45,10 +45,10 @@ TEST_F(Volley, OneBallEveryFivePassesAfterTheFirstSix) {
     for (const Case& c : cases) {
         runFrames(c.frame - frame);
         frame = c.frame;
-        EXPECT_EQ(view->getEmittedBalls(), c.emitted) << "frame " << c.frame;
-        EXPECT_EQ(view->getFlyingBalls().size(), static_cast<size_t>(c.emitted));
+        EXPECT_EQ(probe().getEmittedBalls(), c.emitted) << "frame " << c.frame;
+        EXPECT_EQ(probe().getFlyingBalls().size(), static_cast<size_t>(c.emitted));
     }
-    EXPECT_TRUE(view->getBallStart()->isVisible());
+    EXPECT_TRUE(probe().getBallStart()->isVisible());
 }
 
 // A broken save's ball count far below zero: the first ball still flies, and no other follows.
@@ -57,8 +57,8 @@ TEST_F(Volley, ABallCountAtTheBottomOfTheIntRangeLaunchesOneBall) {
     launchAt(SHALLOW);
     ASSERT_EQ(view->getStatus(), BattleView::STATUS_START);
     runFrames(30);
-    EXPECT_EQ(view->getEmittedBalls(), 1);
-    EXPECT_EQ(view->getFlyingBalls().size(), 1u);
+    EXPECT_EQ(probe().getEmittedBalls(), 1);
+    EXPECT_EQ(probe().getFlyingBalls().size(), 1u);
 }
 
 TEST_F(Volley, StepsPerFrameFollowTheSpeedLevel) {
@@ -68,15 +68,15 @@ TEST_F(Volley, StepsPerFrameFollowTheSpeedLevel) {
     ASSERT_NE(ball, nullptr);
     // A volley of one ball hides the waiting ball in the first pass.
     runFrames(1);
-    EXPECT_FALSE(view->getBallStart()->isVisible());
+    EXPECT_FALSE(probe().getBallStart()->isVisible());
     EXPECT_EQ(ball->getStepCount(), 2u);
     for (int frame = 2; frame <= 61; ++frame) {
         size_t before = ball->getStepCount();
         runFrames(1);
         ASSERT_EQ(ball->getStepCount() - before, 2u) << "frame " << frame;
     }
-    EXPECT_EQ(view->getSpeedLevel(), 1);
-    EXPECT_FALSE(view->getPanelSpeedUp()->isVisible());
+    EXPECT_EQ(probe().getSpeedLevel(), 1);
+    EXPECT_FALSE(probe().getPanelSpeedUp()->isVisible());
 
     struct Case {
         const char* what;
@@ -90,9 +90,9 @@ TEST_F(Volley, StepsPerFrameFollowTheSpeedLevel) {
         }
         size_t before = ball->getStepCount();
         runFrames(1);
-        EXPECT_EQ(view->getSpeedLevel(), c.level) << c.what;
+        EXPECT_EQ(probe().getSpeedLevel(), c.level) << c.what;
         EXPECT_EQ(ball->getStepCount() - before, c.steps) << c.what;
-        EXPECT_TRUE(view->getPanelSpeedUp()->isVisible()) << c.what;
+        EXPECT_TRUE(probe().getPanelSpeedUp()->isVisible()) << c.what;
     }
     EXPECT_FALSE(view->maxSpeedUp()) << "already at the top speed";
 }
@@ -102,8 +102,8 @@ TEST_F(Volley, TopSpeedRunsThreeEmissionChecksAFrame) {
     launchAt(SHALLOW);
     ASSERT_TRUE(view->maxSpeedUp());
     runFrames(10);  // 30 passes: the first follower at pass 6, then one every 5
-    EXPECT_EQ(view->getEmittedBalls(), 6);
-    EXPECT_EQ(view->getFlightFrames(), 0) << "frames are counted only at the normal speed";
+    EXPECT_EQ(probe().getEmittedBalls(), 6);
+    EXPECT_EQ(probe().getFlightFrames(), 0) << "frames are counted only at the normal speed";
 }
 
 TEST_F(Volley, FollowersReplayTheLeadersHitsAndTakeOverWhenTheBoxHasBroken) {
@@ -130,11 +130,11 @@ TEST_F(Volley, FollowersReplayTheLeadersHitsAndTakeOverWhenTheBoxHasBroken) {
         std::map<Ball*, float> stoppedAt;
         for (int i = 0; i < 1200 && view->getStatus() == BattleView::STATUS_START; ++i) {
             std::set<Ball*> active;
-            for (auto& ball : view->getFlyingBalls()) {
+            for (auto& ball : probe().getFlyingBalls()) {
                 if (ball->isActivity()) active.insert(ball.get());
             }
             runFrames(1);
-            for (auto& ball : view->getFlyingBalls()) {
+            for (auto& ball : probe().getFlyingBalls()) {
                 if (ball.get() != first && ball->isPhysicsBodyEnabled() &&
                     handedOver.insert(ball.get()).second) {
                     handOverVelocity = ball->getEmitVelocity();
@@ -145,7 +145,7 @@ TEST_F(Volley, FollowersReplayTheLeadersHitsAndTakeOverWhenTheBoxHasBroken) {
         }
         // Every ball follows the path down to the floor before it walks home.
         for (const auto& [ball, y] : stoppedAt) {
-            EXPECT_LE(y, view->getBottomSize().height + 2 * view->getBallSize().height)
+            EXPECT_LE(y, probe().getBottomSize().height + 2 * probe().getBallSize().height)
                 << "a ball stopped mid-air";
         }
         EXPECT_NE(view->getStatus(), BattleView::STATUS_START) << "the turn ended";
@@ -157,7 +157,7 @@ TEST_F(Volley, FollowersReplayTheLeadersHitsAndTakeOverWhenTheBoxHasBroken) {
             EXPECT_NEAR(handOverVelocity.y, 550.0f, 1e-2f);
         }
         ASSERT_TRUE(runUntilIdle());
-        EXPECT_TRUE(view->getFlyingBalls().empty());
+        EXPECT_TRUE(probe().getFlyingBalls().empty());
     }
 }
 
@@ -165,23 +165,23 @@ TEST_F(Volley, AFollowerBreakingAChestDropsItsGiftWithoutTheLeadersReport) {
     layBoard(21, {{18, 3, ZafBox::TYPE_TREASURE, 2}, kFarBox}, 2);
     state()->setMapHadTreasureStatus(true);
     launchAt(STRAIGHT_UP);
-    for (int i = 0; i < 600 && view->getTreasureGifts().empty(); ++i) runFrames(1);
-    ASSERT_EQ(view->getTreasureGifts().size(), 1u);
+    for (int i = 0; i < 600 && probe().getTreasureGifts().empty(); ++i) runFrames(1);
+    ASSERT_EQ(probe().getTreasureGifts().size(), 1u);
     EXPECT_EQ(cellAt(18, 3)->getType(), ZafBox::TYPE_EMPTY);
     EXPECT_TRUE(state()->mapHadTreasure()) << "only the leader's last hit clears the flag";
     EXPECT_TRUE(host.eventsNamed(EventReportManager::EVENT_HIT_FALL_TREASURE_BOX).empty());
     // At the turn end the chest flies to the middle and gives way to the treasure dialog.
     ASSERT_TRUE(runUntilIdle());
     runFrames(30);
-    EXPECT_TRUE(view->getTreasureGifts().empty());
+    EXPECT_TRUE(probe().getTreasureGifts().empty());
 }
 
 TEST_F(Volley, TheLeaderBreakingAChestClearsTheFlagAndReports) {
     layBoard(21, {{18, 3, ZafBox::TYPE_TREASURE, 1}, kFarBox}, 3);
     state()->setMapHadTreasureStatus(true);
     launchAt(STRAIGHT_UP);
-    for (int i = 0; i < 600 && view->getTreasureGifts().empty(); ++i) runFrames(1);
-    ASSERT_EQ(view->getTreasureGifts().size(), 1u);
+    for (int i = 0; i < 600 && probe().getTreasureGifts().empty(); ++i) runFrames(1);
+    ASSERT_EQ(probe().getTreasureGifts().size(), 1u);
     EXPECT_FALSE(state()->mapHadTreasure());
     auto reports = host.eventsNamed(EventReportManager::EVENT_HIT_FALL_TREASURE_BOX);
     ASSERT_EQ(reports.size(), 1u);
@@ -189,9 +189,9 @@ TEST_F(Volley, TheLeaderBreakingAChestClearsTheFlagAndReports) {
     EXPECT_EQ(reports[0].params["isDeath"], "0");
     // The chest falls at 2160 points a second and rests on the ball line.
     runFrames(15);
-    ASSERT_EQ(view->getTreasureGifts().size(), 1u);
-    Treasure* chest = view->getTreasureGifts()[0].get();
-    EXPECT_FLOAT_EQ(chest->getPositionY(), view->getHomeBallPos().y - view->getBallSize().height / 2 +
+    ASSERT_EQ(probe().getTreasureGifts().size(), 1u);
+    Treasure* chest = probe().getTreasureGifts()[0].get();
+    EXPECT_FLOAT_EQ(chest->getPositionY(), probe().getHomeBallPos().y - probe().getBallSize().height / 2 +
                                                chest->getContentSize().height / 2);
 }
 
@@ -204,31 +204,31 @@ TEST_F(Volley, TheFirstLandingFixesTheNextStartAWholeBallFromTheSides) {
         layBoard(21, {kFarBox}, 2);
         launchAt(STRAIGHT_UP);
         runFrames(7);
-        ASSERT_EQ(view->getFlyingBalls().size(), 2u);
+        ASSERT_EQ(probe().getFlyingBalls().size(), 2u);
         Ball* ball = leader();
-        ASSERT_TRUE(view->isFirstLanding());
+        ASSERT_TRUE(probe().isFirstLanding());
         // Low enough that its next contact, with the floor or a side wall, is a landing.
         ball->setPosition(c.x, 255);
         ball->getBody()->setVelocity(engine::Vec2(0, -BattleView::LAUNCH_SPEED));
-        for (int i = 0; i < 10 && view->isFirstLanding(); ++i) runFrames(1);
-        ASSERT_FALSE(view->isFirstLanding());
+        for (int i = 0; i < 10 && probe().isFirstLanding(); ++i) runFrames(1);
+        ASSERT_FALSE(probe().isFirstLanding());
         EXPECT_FLOAT_EQ(state()->getStartPosX(), c.start);
-        EXPECT_TRUE(view->getBallEnd()->isVisible());
-        EXPECT_FLOAT_EQ(view->getBallEnd()->getPositionX(), c.start);
+        EXPECT_TRUE(probe().getBallEnd()->isVisible());
+        EXPECT_FLOAT_EQ(probe().getBallEnd()->getPositionX(), c.start);
         EXPECT_FALSE(ball->isActivity());
         EXPECT_FALSE(ball->isPhysicsBodyEnabled());
-        EXPECT_FLOAT_EQ(ball->getPositionY(), view->getHomeBallPos().y);
+        EXPECT_FLOAT_EQ(ball->getPositionY(), probe().getHomeBallPos().y);
 
         // A later landing only stops its ball.
-        Ball* second = view->getFlyingBalls().back().get();
+        Ball* second = probe().getFlyingBalls().back().get();
         second->setPosition(600, 255);
-        view->addBallBody(second, engine::Vec2(0, -BattleView::LAUNCH_SPEED));
+        probe().addBallBody(second, engine::Vec2(0, -BattleView::LAUNCH_SPEED));
         runFrames(3);
         EXPECT_FALSE(second->isActivity());
         EXPECT_FLOAT_EQ(state()->getStartPosX(), c.start);
         ASSERT_TRUE(runUntilIdle());
         // The returning balls walk to the new start and the next turn starts there.
-        EXPECT_FLOAT_EQ(view->getBallStart()->getPositionX(), c.start);
+        EXPECT_FLOAT_EQ(probe().getBallStart()->getPositionX(), c.start);
     }
 }
 
@@ -236,18 +236,18 @@ TEST_F(Volley, TheRecallBringsEveryBallHomeToTheHomePoint) {
     layBoard(21, {kFarBox}, 10, 200);
     launchAt(SHALLOW);
     runFrames(20);
-    ASSERT_TRUE(view->getButtonStopBall()->isEnabled());
-    view->stopBallCallback(nullptr);
-    EXPECT_FALSE(view->getButtonStopBall()->isEnabled());
-    EXPECT_EQ(view->getEmittedBalls(), view->getTotalBalls());
-    for (auto& ball : view->getFlyingBalls()) {
+    ASSERT_TRUE(probe().getButtonStopBall()->isEnabled());
+    probe().stopBallCallback(nullptr);
+    EXPECT_FALSE(probe().getButtonStopBall()->isEnabled());
+    EXPECT_EQ(probe().getEmittedBalls(), probe().getTotalBalls());
+    for (auto& ball : probe().getFlyingBalls()) {
         EXPECT_FALSE(ball->isActivity());
         EXPECT_FALSE(ball->isPhysicsBodyEnabled());
     }
-    EXPECT_FLOAT_EQ(state()->getStartPosX(), view->getHomeBallPos().x);
+    EXPECT_FLOAT_EQ(state()->getStartPosX(), probe().getHomeBallPos().x);
     ASSERT_TRUE(runUntilIdle());
     EXPECT_EQ(state()->getRowIndex(), 22);
-    EXPECT_FLOAT_EQ(view->getBallStart()->getPositionX(), view->getHomeBallPos().x);
+    EXPECT_FLOAT_EQ(probe().getBallStart()->getPositionX(), probe().getHomeBallPos().x);
 }
 
 // A dialog that needs nothing but a layout that exists.
@@ -265,16 +265,16 @@ TEST_F(Volley, AnOpenDialogFreezesTheFlightAndTheChestTimer) {
     auto* dialog = engine::createAutoreleased<StillDialog>();
     ASSERT_NE(dialog, nullptr);
     view->showDialog(dialog);
-    ASSERT_TRUE(view->isDialogShown());
+    ASSERT_TRUE(probe().isDialogShown());
     const engine::Vec2 at = leader()->getPosition();
-    const int emitted = view->getEmittedBalls();
+    const int emitted = probe().getEmittedBalls();
     const float timer = state()->getSpawnTreasureTimer();
     runFrames(30);
     EXPECT_EQ(leader()->getPosition(), at);
-    EXPECT_EQ(view->getEmittedBalls(), emitted);
+    EXPECT_EQ(probe().getEmittedBalls(), emitted);
     EXPECT_FLOAT_EQ(state()->getSpawnTreasureTimer(), timer);
     view->hideDialog(dialog);
-    EXPECT_FALSE(view->isDialogShown());
+    EXPECT_FALSE(probe().isDialogShown());
     runFrames(1);
     EXPECT_NE(leader()->getPosition(), at);
     EXPECT_GT(state()->getSpawnTreasureTimer(), timer);

@@ -6,6 +6,7 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/RecordingAudioBackend.h"
 #include "engine/ui/Layout.h"
+#include "game/framework/DialogClose.h"
 #include "game/services/AudioManager.h"
 #include "game/services/EventReportManager.h"
 
@@ -189,3 +190,18 @@ TEST_F(DialogTest, DialogWhoseLayoutIsMissingFailsItsInit) {
 }
 
 }  // namespace
+
+// A close button tapped again while its dialog plays the close animation leaves the dialog to
+// finish it: the layout hides it once.
+TEST_F(DialogTest, ClosingADialogTwiceHidesItOnce) {
+    TestDialog* d = TestDialog::make();
+    view->showDialog(d);
+    runFrames(20);
+    ASSERT_TRUE(dialogs::isOpen(d));
+    dialogs::close(d);
+    EXPECT_FALSE(dialogs::isOpen(d));
+    EXPECT_EQ(view->dialogsHidden, 1);
+    dialogs::close(d);
+    EXPECT_EQ(view->dialogsHidden, 1);
+    runFrames(20);
+}

@@ -20,9 +20,14 @@ class TestLayout : public BaseLayout {
     ~TestLayout() override;
     std::string getViewName() const override { return name; }
     bool onBackKeyReleased() override { return takesBackKey || BaseLayout::onBackKeyReleased(); }
+    void onDialogHided(BaseDialog* dialog) override {
+        ++dialogsHidden;
+        BaseLayout::onDialogHided(dialog);
+    }
 
     std::string name;
     bool takesBackKey = false;
+    int dialogsHidden = 0;
     bool* alive = nullptr;
 };
 

@@ -7,7 +7,7 @@
 
 #include "engine/platform/UserDefault.h"
 #include "engine/ui/Text.h"
-#include "game/menus/DialogClose.h"
+#include "game/framework/DialogClose.h"
 #include "game/monetization/AdPlayerManager.h"
 #include "game/monetization/BillingManager.h"
 #include "game/offers/FlashSaleDialog.h"

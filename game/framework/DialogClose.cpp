@@ -1,4 +1,4 @@
-#include "game/menus/DialogClose.h"
+#include "game/framework/DialogClose.h"
 
 #include <algorithm>
 
