@@ -3,7 +3,8 @@
 // typical board of row 40, the ball), between volleys (no moving body) and with one ball in
 // flight 20 frames after its launch. It is then rebuilt twice from those bodies and shapes:
 //  - BM_EngineStep: in a physics scene of the engine, stepped by PhysicsWorld::step (the
-//    nodes' places taken, the solver, the contacts' rules and reports, the nodes placed back);
+//    nodes' places taken, the solver, the contacts' rules and reports, the nodes placed back),
+//    with as many bodies kept out of the simulation as the battle holds (balls not shot);
 //  - BM_ChipmunkStep: as bare Chipmunk bodies and shapes in a space with the engine's spatial
 //    hash, stepped by cpSpaceStep alone.
 // Both keep stepping 1/60 s at a time; the ball bounces between the walls and the boxes in
@@ -61,19 +62,40 @@ struct SpaceDump {
     Vec2 gravity;
     std::vector<BodyDump> bodies;
     int moving = 0;
+    // The bodies of the scene's nodes kept out of the simulation (balls not shot, boxes switched
+    // off): the world still holds them.
+    int waiting = 0;
 };
+
+int waitingBodiesBelow(const Node* node) {
+    int count = 0;
+    for (const Node* child : node->getChildren()) {
+        const PhysicsBody* body = child->getPhysicsBody();
+        if (body && body->getWorld() && !body->isInWorld()) ++count;
+        count += waitingBodiesBelow(child);
+    }
+    return count;
+}
 
 SpaceDump dumpWorld(const PhysicsWorld& world) {
     SpaceDump dump{world.getGravity(), {}};
+    dump.waiting = waitingBodiesBelow(world.getScene());
     for (PhysicsBody* body : world.getAllBodies()) {
         const PhysicsShape* shape = body->getFirstShape();
         if (!shape || body->getShapes().size() != 1) continue;  // the battle's bodies have one shape
-        dump.bodies.push_back({body->isDynamic(), body->isGravityEnabled(), body->isRotationEnabled(),
-                               body->getCategoryBitmask(), body->getContactTestBitmask(),
-                               body->getCollisionBitmask(), body->getGroup(), body->getPosition(),
-                               body->getVelocity(), body->getMass(), body->getMoment(),
-                               {shape->getType(), shape->getMaterial(), shape->getSize(), shape->getBorderWidth(),
-                                shape->getOffset()}});
+        dump.bodies.push_back({body->isDynamic(),
+                               body->isGravityEnabled(),
+                               body->isRotationEnabled(),
+                               body->getCategoryBitmask(),
+                               body->getContactTestBitmask(),
+                               body->getCollisionBitmask(),
+                               body->getGroup(),
+                               body->getPosition(),
+                               body->getVelocity(),
+                               body->getMass(),
+                               body->getMoment(),
+                               {shape->getType(), shape->getMaterial(), shape->getSize(),
+                                shape->getBorderWidth(), shape->getOffset()}});
         if (body->isDynamic()) ++dump.moving;
     }
     return dump;
@@ -136,8 +158,16 @@ void BM_EngineStep(benchmark::State& state) {
         scene->addChild(node);
         body->setVelocity(b.velocity);
     }
+    for (int i = 0; i < dump.waiting; ++i) {
+        PhysicsBody* body = PhysicsBody::createCircle(20, PhysicsMaterial(0, 1, 0));
+        body->setEnabled(false);
+        Node* node = Node::create();
+        node->setPhysicsBody(body);
+        scene->addChild(node);
+    }
     for (auto _ : state) world->step(benchsupport::FRAME_SECONDS);
-    state.SetLabel(std::to_string(dump.bodies.size()) + " bodies, " + std::to_string(dump.moving) + " moving");
+    state.SetLabel(std::to_string(dump.bodies.size()) + " bodies, " + std::to_string(dump.moving) +
+                   " moving, " + std::to_string(dump.waiting) + " waiting");
     Director::destroyInstance();
 }
 
@@ -161,12 +191,14 @@ void addChipmunkShapes(cpSpace* space, cpBody* body, const BodyDump& b, std::vec
         case PhysicsShape::Type::EdgeBox: {
             const cpVect c[4] = {cpv(o.x - w, o.y - h), cpv(o.x + w, o.y - h), cpv(o.x + w, o.y + h),
                                  cpv(o.x - w, o.y + h)};
-            for (int i = 0; i < 4; ++i) parts.push_back(cpSegmentShapeNew(body, c[i], c[(i + 1) % 4], s.border));
+            for (int i = 0; i < 4; ++i)
+                parts.push_back(cpSegmentShapeNew(body, c[i], c[(i + 1) % 4], s.border));
             break;
         }
     }
-    const cpGroup group =
-        b.group < 0 ? static_cast<cpGroup>(static_cast<uintptr_t>(static_cast<intptr_t>(b.group))) : CP_NO_GROUP;
+    const cpGroup group = b.group < 0
+                              ? static_cast<cpGroup>(static_cast<uintptr_t>(static_cast<intptr_t>(b.group)))
+                              : CP_NO_GROUP;
     for (cpShape* part : parts) {
         cpShapeSetElasticity(part, s.material.restitution);
         cpShapeSetFriction(part, s.material.friction);
@@ -192,7 +224,8 @@ void BM_ChipmunkStep(benchmark::State& state) {
         bodies.push_back(body);
     }
     for (auto _ : state) cpSpaceStep(space, benchsupport::FRAME_SECONDS);
-    state.SetLabel(std::to_string(dump.bodies.size()) + " bodies, " + std::to_string(dump.moving) + " moving");
+    state.SetLabel(std::to_string(dump.bodies.size()) + " bodies, " + std::to_string(dump.moving) +
+                   " moving");
     for (cpShape* shape : shapes) {
         cpSpaceRemoveShape(space, shape);
         cpShapeFree(shape);

@@ -285,8 +285,9 @@ void PhysicsWorld::insertIntoSpace(PhysicsBody* body) {
     for (auto& shape : body->_shapes)
         for (cpShape* part : shape->_handles->shapes) cpSpaceAddShape(space, part);
     body->_inSpace = true;
-    const auto later = std::upper_bound(_simulated.begin(), _simulated.end(), body->_joinOrder,
-                                        [](uint64_t order, const PhysicsBody* b) { return order < b->_joinOrder; });
+    const auto later =
+        std::upper_bound(_simulated.begin(), _simulated.end(), body->_joinOrder,
+                         [](uint64_t order, const PhysicsBody* b) { return order < b->_joinOrder; });
     _simulated.insert(later, body);
     if (cpBodyGetType(body->_handles->body) != CP_BODY_TYPE_STATIC) ++_movingInSpace;
 }
@@ -344,6 +345,10 @@ void PhysicsWorld::syncFromNodes() {
     FrameCache frames;
     for (PhysicsBody* body : _simulated) {
         syncFromNode(body, frames);
+        // What the step's end compares and keeps, for the bodies it moves (a body whose type
+        // changes during the step takes its new type from the next one).
+        if (!body->_dynamic) continue;
+        _moving.push_back(body);
         cpBody* cp = body->_handles->body;
         body->_steppedThisStep = true;
         body->_velocitySetInStep = false;
@@ -389,8 +394,8 @@ void PhysicsWorld::syncFromNode(PhysicsBody* body, FrameCache& frames) {
 
 void PhysicsWorld::syncToNodes() {
     FrameCache frames;
-    // Joins and leaves wait for the end of the step, so these are the bodies the step began with.
-    for (PhysicsBody* body : _simulated) {
+    // Joins and leaves wait for the end of the step, so these bodies are all still held here.
+    for (PhysicsBody* body : _moving) {
         if (!body->_steppedThisStep) continue;
         body->_steppedThisStep = false;
         if (!body->_dynamic) continue;
@@ -402,6 +407,7 @@ void PhysicsWorld::syncToNodes() {
             continue;
         writeBack(body, frames);
     }
+    _moving.clear();
 }
 
 void PhysicsWorld::writeBack(PhysicsBody* body, FrameCache& frames) {
