@@ -42,7 +42,7 @@ class FontCache {
     ~FontCache();
 
     // The most line widths kept; past it the kept widths are dropped and measuring starts afresh.
-    static constexpr size_t MAX_KEPT_WIDTHS = 4096;
+    static constexpr size_t MAX_KEPT_WIDTHS = 1024;
 
     void setFallbackFont(const std::string& fontFile) {
         _fallbackFont = fontFile;

@@ -20,7 +20,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr unsigned kMaxWorkers = 4;
+constexpr unsigned kMaxWorkers = 6;
 
 bool isPngName(const fs::path& path) {
     std::string extension = path.extension().string();
@@ -126,6 +126,8 @@ std::optional<TextureCache::DecodedImage> TexturePreload::take(const std::string
 }
 
 void TexturePreload::wait() {
+    // The caller has nothing else to do meanwhile: it decodes alongside the workers.
+    for (size_t i = _next++; i < _files.size(); i = _next++) decode(_files[i]);
     std::unique_lock lock(_mutex);
     _finishedChanged.wait(lock, [this] { return _finished; });
 }

@@ -48,7 +48,8 @@ class TexturePreload {
     // The decoded picture of the file with that key, handed over once; nothing when no worker has
     // finished it, and from then on the workers leave that file alone.
     std::optional<TextureCache::DecodedImage> take(const std::string& key);
-    // Blocks until the workers have been through their files (or were stopped).
+    // Blocks until the workers have been through their files (or were stopped), decoding the
+    // files not yet taken up by a worker meanwhile.
     void wait();
     // How many decoded pictures wait to be taken.
     size_t readyCount() const;
