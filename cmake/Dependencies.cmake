@@ -5,6 +5,7 @@ find_package(SDL2_ttf CONFIG REQUIRED)
 find_package(SDL2_mixer CONFIG REQUIRED)
 find_package(pugixml REQUIRED)
 find_package(Threads REQUIRED)
+find_package(PNG REQUIRED)
 
 find_package(RapidJSON CONFIG REQUIRED)
 if(NOT TARGET tivok::rapidjson)

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <system_error>
+#include <unordered_set>
 
 #include "engine/platform/FileUtils.h"
 #include "engine/render/TextureCache.h"
@@ -14,9 +15,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The shop's folders and the languages' folder, below a resource search path.
+// The folders of the shop's pictures, wherever they are ("shop", "balls/shop", "res/shop").
+const std::unordered_set<std::string> kShopFolders = {"shop"};
+
+// The folder where the shop's ball list finds its frames, and the languages' folder, below a
+// resource search path.
 bool isLeftOut(const std::string& name) {
-    return name == "shop" || name == "res" || name == "lang";
+    return kShopFolders.count(name) != 0 || name == "res" || name == "lang";
 }
 
 }  // namespace
@@ -47,7 +52,7 @@ std::vector<std::string> preloadedPictureFolders() {
 }
 
 void startPicturePreload() {
-    engine::TextureCache::getInstance()->startPreload(preloadedPictureFolders());
+    engine::TextureCache::getInstance()->startPreload(preloadedPictureFolders(), kShopFolders);
 }
 
 }  // namespace desktop

@@ -116,7 +116,8 @@ class PhysicsBody : public Component {
     bool _registered = false;        // the node runs in the world's scene
     bool _inSpace = false;
     bool _queued = false;
-    bool _rebuild = false;  // the body type changed while it was in the simulation
+    bool _rebuild = false;    // the body type changed while it was in the simulation
+    uint64_t _joinOrder = 0;  // when it last joined the world's bodies (their order)
 
     // Step bookkeeping, kept by the world.
     bool _syncValid = false;

@@ -219,10 +219,7 @@ void PhysicsWorld::setGravity(const Vec2& gravity) {
 }
 
 std::vector<PhysicsBody*> PhysicsWorld::getAllBodies() const {
-    std::vector<PhysicsBody*> out;
-    for (PhysicsBody* body : _bodies)
-        if (body->_inSpace) out.push_back(body);
-    return out;
+    return _simulated;
 }
 
 // --- membership -----------------------------------------------------------------------------
@@ -239,6 +236,7 @@ void PhysicsWorld::addBody(PhysicsBody* body) {
     if (body->_world != this) {
         body->retain();
         body->_world = this;
+        body->_joinOrder = _joins++;
         _bodies.push_back(body);
     }
     body->_registered = true;
@@ -287,12 +285,19 @@ void PhysicsWorld::insertIntoSpace(PhysicsBody* body) {
     for (auto& shape : body->_shapes)
         for (cpShape* part : shape->_handles->shapes) cpSpaceAddShape(space, part);
     body->_inSpace = true;
+    const auto later =
+        std::upper_bound(_simulated.begin(), _simulated.end(), body->_joinOrder,
+                         [](uint64_t order, const PhysicsBody* b) { return order < b->_joinOrder; });
+    _simulated.insert(later, body);
+    if (cpBodyGetType(body->_handles->body) != CP_BODY_TYPE_STATIC) ++_movingInSpace;
 }
 
 void PhysicsWorld::removeFromSpace(PhysicsBody* body) {
     cpSpace* space = _handles->space;
     // Only the static index keeps stale entries: the moving one is rebuilt at every step.
     const bool staticIndex = cpBodyGetType(body->_handles->body) == CP_BODY_TYPE_STATIC;
+    if (!staticIndex) --_movingInSpace;
+    _simulated.erase(std::find(_simulated.begin(), _simulated.end(), body));
     std::vector<cpBB> left;
     for (auto& shape : body->_shapes) {
         for (cpShape* part : shape->_handles->shapes) {
@@ -326,7 +331,9 @@ void PhysicsWorld::step(float dt) {
     if (!(dt > 0.0f) || !std::isfinite(dt) || _stepping) return;
     _stepping = true;
     syncFromNodes();
-    cpSpaceStep(_handles->space, dt);
+    // Without a body to move, a step finds no pair (static shapes never meet each other) and
+    // holds no contact from earlier (a body's contacts leave with it), so it changes nothing.
+    if (_movingInSpace > 0) cpSpaceStep(_handles->space, dt);
     syncToNodes();
     _listeners.clear();
     _listenersFetched = false;
@@ -336,9 +343,12 @@ void PhysicsWorld::step(float dt) {
 
 void PhysicsWorld::syncFromNodes() {
     FrameCache frames;
-    for (PhysicsBody* body : _bodies) {
-        if (!body->_inSpace) continue;
+    for (PhysicsBody* body : _simulated) {
         syncFromNode(body, frames);
+        // What the step's end compares and keeps, for the bodies it moves (a body whose type
+        // changes during the step takes its new type from the next one).
+        if (!body->_dynamic) continue;
+        _moving.push_back(body);
         cpBody* cp = body->_handles->body;
         body->_steppedThisStep = true;
         body->_velocitySetInStep = false;
@@ -384,7 +394,8 @@ void PhysicsWorld::syncFromNode(PhysicsBody* body, FrameCache& frames) {
 
 void PhysicsWorld::syncToNodes() {
     FrameCache frames;
-    for (PhysicsBody* body : _bodies) {
+    // Joins and leaves wait for the end of the step, so these bodies are all still held here.
+    for (PhysicsBody* body : _moving) {
         if (!body->_steppedThisStep) continue;
         body->_steppedThisStep = false;
         if (!body->_dynamic) continue;
@@ -396,6 +407,7 @@ void PhysicsWorld::syncToNodes() {
             continue;
         writeBack(body, frames);
     }
+    _moving.clear();
 }
 
 void PhysicsWorld::writeBack(PhysicsBody* body, FrameCache& frames) {

@@ -89,7 +89,11 @@ class PhysicsWorld {
     Vec2 _gravity = DEFAULT_GRAVITY;
     bool _autoStep = true;
     bool _stepping = false;
-    std::vector<PhysicsBody*> _bodies;  // registered or waiting to leave; each holds a reference
+    std::vector<PhysicsBody*> _bodies;     // registered or waiting to leave; each holds a reference
+    std::vector<PhysicsBody*> _simulated;  // those of _bodies in the simulation, in the same order
+    uint64_t _joins = 0;                   // bodies that joined _bodies so far
+    int _movingInSpace = 0;                // bodies in the simulation that Chipmunk moves (not static)
+    std::vector<PhysicsBody*> _moving;     // the dynamic ones of _simulated in the step under way
     std::vector<RefPtr<PhysicsBody>> _pending;
     std::vector<RefPtr<EventListener>> _listeners;  // of the current step, fetched at its first report
     bool _listenersFetched = false;

@@ -82,6 +82,7 @@ void FontCache::setResolver(Resolver resolver) {
     _fonts.clear();
     _files.clear();
     _reportedMissing.clear();
+    _widths.clear();
 }
 
 size_t FontCache::fileCount() const {
@@ -173,6 +174,18 @@ float FontCache::measureLine(const std::string& fontFile, float size, std::strin
     int px = static_cast<int>(std::lround(size));
     Font* main = open(fontFile, px, bold, 0);
     if (!main || utf8.empty()) return 0.0f;
+    std::string key = fontFile;
+    key.append(1, '\0').append(std::to_string(px)).append(bold ? "b" : "r").append(1, '\0').append(utf8);
+    auto kept = _widths.find(key);
+    if (kept == _widths.end()) {
+        if (_widths.size() >= MAX_KEPT_WIDTHS) _widths.clear();
+        kept = _widths.emplace(std::move(key), shapedWidth(main, fontFile, px, bold, utf8)).first;
+    }
+    return static_cast<float>(kept->second + 2 * std::max(outline, 0));
+}
+
+int FontCache::shapedWidth(Font* main, const std::string& fontFile, int px, bool bold,
+                           std::string_view utf8) {
     Fallback fallback(*this, fontFile, px, bold);
     int total = 0;
     for (const Run& run : splitRuns(main, fallback, utf8)) {
@@ -180,7 +193,7 @@ float FontCache::measureLine(const std::string& fontFile, float size, std::strin
         TTF_SizeUTF8(run.fallback ? fallback.fill()->font : main->font, run.text.c_str(), &w, &h);
         total += w;
     }
-    return static_cast<float>(total + 2 * std::max(outline, 0));
+    return total;
 }
 
 TextImage FontCache::renderLine(const std::string& fontFile, float size, std::string_view utf8, bool bold,

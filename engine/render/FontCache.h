@@ -14,6 +14,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Types.h"
@@ -40,7 +41,13 @@ class FontCache {
     static void destroyInstance();
     ~FontCache();
 
-    void setFallbackFont(const std::string& fontFile) { _fallbackFont = fontFile; }
+    // The most line widths kept; past it the kept widths are dropped and measuring starts afresh.
+    static constexpr size_t MAX_KEPT_WIDTHS = 1024;
+
+    void setFallbackFont(const std::string& fontFile) {
+        _fallbackFont = fontFile;
+        _widths.clear();
+    }
     const std::string& getFallbackFont() const { return _fallbackFont; }
     // Maps a font name to a file path ("" when missing). Empty: FileUtils' resolution.
     using Resolver = std::function<std::string(const std::string& name)>;
@@ -48,7 +55,8 @@ class FontCache {
 
     bool isFontAvailable(const std::string& fontFile, float size);
     FontMetrics getMetrics(const std::string& fontFile, float size);
-    // Advance width of one line of UTF-8 text (no line breaks).
+    // Advance width of one line of UTF-8 text (no line breaks). Each width is shaped once per font,
+    // size, style and text, then kept (up to MAX_KEPT_WIDTHS) until the fonts change.
     float measureLine(const std::string& fontFile, float size, std::string_view utf8, bool bold,
                       int outline = 0);
     // One line of text; `outline` > 0 renders the outline pass of that width instead of the fill.
@@ -58,6 +66,8 @@ class FontCache {
 
     // How many font files are held in memory (each once, whatever its sizes and styles).
     size_t fileCount() const;
+    // How many line widths are kept.
+    size_t keptWidthCount() const { return _widths.size(); }
 
     struct Font;  // an open font at one size and style (private to the cache)
 
@@ -74,12 +84,16 @@ class FontCache {
         bool fallback = false;
     };
     std::vector<Run> splitRuns(Font* main, Fallback& fallback, std::string_view utf8) const;
+    // The width SDL_ttf shapes for a line, its runs the fallback draws included.
+    int shapedWidth(Font* main, const std::string& fontFile, int px, bool bold, std::string_view utf8);
 
     std::string _fallbackFont = "lang/tivok_cjk.ttf";
     Resolver _resolver;
     std::map<std::string, std::shared_ptr<const std::string>> _files;
     std::map<std::string, std::unique_ptr<Font>> _fonts;
     std::set<std::string> _reportedMissing;
+    // Shaped line widths (without outline) by font file, pixel size, style and text.
+    std::unordered_map<std::string, int> _widths;
 };
 
 }  // namespace engine

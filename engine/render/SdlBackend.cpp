@@ -51,8 +51,8 @@ Region subtract(const Region& region, const SDL_Rect& r) {
 
 class SdlRenderer : public Renderer {
   public:
-    SdlRenderer(SDL_Renderer* renderer, bool owned, GLView* view)
-        : _sdl(renderer), _owned(owned), _view(view) {
+    SdlRenderer(SDL_Renderer* renderer, bool owned, GLView* view, bool straightToOutput)
+        : _sdl(renderer), _owned(owned), _view(view), _straight(straightToOutput) {
         _canvasW = static_cast<int>(std::lround(getCanvasSize().width));
         _canvasH = static_cast<int>(std::lround(getCanvasSize().height));
         _canvas = makeTarget();
@@ -88,6 +88,11 @@ class SdlRenderer : public Renderer {
             log("render", "no frame drawn yet to save as " + pngPath);
             return false;
         }
+        // A frame drawn straight to the output is drawn again into the canvas, as it was.
+        if (!_canvasHoldsFrame) {
+            drawToCanvas(drawOrder(), clips());
+            _canvasHoldsFrame = true;
+        }
         std::vector<uint8_t> px(static_cast<size_t>(_canvasW) * static_cast<size_t>(_canvasH) * 4u);
         SDL_SetRenderTarget(_sdl, _canvas);
         int rc = SDL_RenderReadPixels(_sdl, nullptr, SDL_PIXELFORMAT_RGBA32, px.data(), _canvasW * 4);
@@ -105,11 +110,36 @@ class SdlRenderer : public Renderer {
     void renderFrame(const std::vector<const DrawCommand*>& order,
                      const std::vector<ClipState>& clips) override {
         if (!_canvas) return;
-        SDL_SetRenderTarget(_sdl, _canvas);
-        SDL_RenderSetClipRect(_sdl, nullptr);
-        const Color4B clear = getClearColor();
-        SDL_SetRenderDrawColor(_sdl, clear.r, clear.g, clear.b, clear.a);
-        SDL_RenderClear(_sdl);
+        // A mask layer is composed over the canvas, so a frame with one goes through the canvas.
+        if (_straight && !needsLayers(clips)) {
+            drawToOutput(order, clips);
+            _canvasHoldsFrame = false;
+        } else {
+            drawToCanvas(order, clips);
+            present();
+            _canvasHoldsFrame = true;
+        }
+        purgeUploads(_uploads);
+        purgeUploads(_maskUploads);
+        _hasFrame = true;
+    }
+
+  private:
+    // Where canvas pixels land in the current target: the identity in the canvas, the letterbox
+    // rectangle in the output.
+    struct Placement {
+        float x = 0, y = 0, kx = 1, ky = 1;
+        bool identity() const { return x == 0 && y == 0 && kx == 1 && ky == 1; }
+    };
+
+    bool needsLayers(const std::vector<ClipState>& clips) const {
+        if (!_layersSupported) return false;
+        for (const ClipState& c : clips)
+            if (c.kind == ClipState::Kind::Stencil) return true;
+        return false;
+    }
+
+    void drawGroups(const std::vector<const DrawCommand*>& order, const std::vector<ClipState>& clips) {
         size_t i = 0;
         while (i < order.size()) {
             uint32_t clip = order[i]->clip < clips.size() ? order[i]->clip : 0;
@@ -118,14 +148,52 @@ class SdlRenderer : public Renderer {
             drawGroup(order, i, j, clip, clips);
             i = j;
         }
-        SDL_SetRenderTarget(_sdl, nullptr);
-        present();
-        purgeUploads(_uploads);
-        purgeUploads(_maskUploads);
-        _hasFrame = true;
     }
 
-  private:
+    void drawToCanvas(const std::vector<const DrawCommand*>& order, const std::vector<ClipState>& clips) {
+        _placement = Placement{};
+        SDL_SetRenderTarget(_sdl, _canvas);
+        SDL_RenderSetClipRect(_sdl, nullptr);
+        const Color4B clear = getClearColor();
+        SDL_SetRenderDrawColor(_sdl, clear.r, clear.g, clear.b, clear.a);
+        SDL_RenderClear(_sdl);
+        drawGroups(order, clips);
+        SDL_SetRenderTarget(_sdl, nullptr);
+    }
+
+    // The frame drawn into the letterbox of the output at its own resolution: no canvas to clear
+    // and copy each frame.
+    void drawToOutput(const std::vector<const DrawCommand*>& order, const std::vector<ClipState>& clips) {
+        SDL_SetRenderTarget(_sdl, nullptr);
+        SDL_RenderSetClipRect(_sdl, nullptr);
+        SDL_SetRenderDrawColor(_sdl, 0, 0, 0, 255);
+        SDL_RenderClear(_sdl);
+        const SDL_Rect box = letterbox();
+        const Color4B clear = getClearColor();
+        SDL_SetRenderDrawBlendMode(_sdl, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(_sdl, clear.r, clear.g, clear.b, clear.a);
+        SDL_RenderFillRect(_sdl, &box);
+        _placement = Placement{static_cast<float>(box.x), static_cast<float>(box.y),
+                               static_cast<float>(box.w) / static_cast<float>(_canvasW),
+                               static_cast<float>(box.h) / static_cast<float>(_canvasH)};
+        drawGroups(order, clips);
+        _placement = Placement{};
+        SDL_RenderSetClipRect(_sdl, nullptr);
+        SDL_RenderPresent(_sdl);
+    }
+
+    // A rectangle of canvas pixels in the current target's pixels.
+    SDL_Rect placed(const SDL_Rect& r) const {
+        if (_placement.identity()) return r;
+        const int x0 = static_cast<int>(std::lround(_placement.x + static_cast<float>(r.x) * _placement.kx));
+        const int y0 = static_cast<int>(std::lround(_placement.y + static_cast<float>(r.y) * _placement.ky));
+        const int x1 =
+            static_cast<int>(std::lround(_placement.x + static_cast<float>(r.x + r.w) * _placement.kx));
+        const int y1 =
+            static_cast<int>(std::lround(_placement.y + static_cast<float>(r.y + r.h) * _placement.ky));
+        return SDL_Rect{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+    }
+
     SDL_Texture* makeTarget() {
         SDL_Texture* t =
             SDL_CreateTexture(_sdl, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, _canvasW, _canvasH);
@@ -187,7 +255,8 @@ class SdlRenderer : public Renderer {
             SDL_RenderClear(_sdl);
         }
         for (const SDL_Rect& r : region) {
-            SDL_RenderSetClipRect(_sdl, &r);
+            const SDL_Rect clip = placed(r);
+            SDL_RenderSetClipRect(_sdl, &clip);
             drawCommands(order, begin, end);
         }
         if (!stencil) return;
@@ -243,8 +312,12 @@ class SdlRenderer : public Renderer {
         for (int k = 0; k < 4; ++k) {
             const Vec2& p = c.quad.pos[static_cast<size_t>(k)];
             const Vec2& uv = c.quad.uv[static_cast<size_t>(k)];
-            _vertices.push_back(SDL_Vertex{SDL_FPoint{p.x, static_cast<float>(_canvasH) - p.y}, color,
-                                           SDL_FPoint{uv.x, uv.y}});
+            const SDL_FPoint at =
+                _placement.identity()
+                    ? SDL_FPoint{p.x, static_cast<float>(_canvasH) - p.y}
+                    : SDL_FPoint{_placement.x + p.x * _placement.kx,
+                                 _placement.y + (static_cast<float>(_canvasH) - p.y) * _placement.ky};
+            _vertices.push_back(SDL_Vertex{at, color, SDL_FPoint{uv.x, uv.y}});
         }
         for (int k : {0, 1, 2, 0, 2, 3}) _indices.push_back(base + k);
     }
@@ -314,7 +387,8 @@ class SdlRenderer : public Renderer {
         }
     }
 
-    void present() {
+    // Where the canvas goes in the output: the GL view's viewport, or the whole output.
+    SDL_Rect letterbox() const {
         int outW = 0, outH = 0;
         SDL_GetRendererOutputSize(_sdl, &outW, &outH);
         SDL_Rect dest{0, 0, outW, outH};
@@ -328,6 +402,11 @@ class SdlRenderer : public Renderer {
                             static_cast<int>(std::lround(vp.size.width * kx)),
                             static_cast<int>(std::lround(vp.size.height * ky))};
         }
+        return dest;
+    }
+
+    void present() {
+        const SDL_Rect dest = letterbox();
         SDL_RenderSetClipRect(_sdl, nullptr);
         SDL_SetRenderDrawColor(_sdl, 0, 0, 0, 255);
         SDL_RenderClear(_sdl);
@@ -340,6 +419,9 @@ class SdlRenderer : public Renderer {
     SDL_Renderer* _sdl;
     bool _owned;
     GLView* _view;
+    bool _straight;                  // frames without mask layers are drawn straight to the output
+    bool _canvasHoldsFrame = false;  // the canvas holds the last frame (else it is drawn on demand)
+    Placement _placement;
     int _canvasW = static_cast<int>(DESIGN_SIZE.width);
     int _canvasH = static_cast<int>(DESIGN_SIZE.height);
     SDL_Texture* _canvas = nullptr;
@@ -368,14 +450,14 @@ std::unique_ptr<Renderer> createWindowRenderer(SDL_Window* window, GLView* view,
         log("render", std::string("cannot make a window renderer: ") + SDL_GetError());
         return nullptr;
     }
-    auto renderer = std::make_unique<SdlRenderer>(r, true, view);
+    auto renderer = std::make_unique<SdlRenderer>(r, true, view, true);
     if (!renderer->ok()) return nullptr;
     return renderer;
 }
 
-std::unique_ptr<Renderer> createSdlRenderer(SDL_Renderer* sdlRenderer, GLView* view) {
+std::unique_ptr<Renderer> createSdlRenderer(SDL_Renderer* sdlRenderer, GLView* view, bool straightToOutput) {
     if (!sdlRenderer) return nullptr;
-    auto renderer = std::make_unique<SdlRenderer>(sdlRenderer, false, view);
+    auto renderer = std::make_unique<SdlRenderer>(sdlRenderer, false, view, straightToOutput);
     if (!renderer->ok()) return nullptr;
     return renderer;
 }

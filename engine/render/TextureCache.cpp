@@ -1,21 +1,16 @@
 #include "engine/render/TextureCache.h"
 
-#include <SDL.h>
-#include <SDL_image.h>
 #include <rapidjson/document.h>
-
-#include <cstring>
-#include <mutex>
 
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Log.h"
+#include "engine/render/PngImage.h"
 #include "engine/render/TexturePreload.h"
 
 namespace engine {
 
 namespace {
 
-constexpr int kMaxImageSide = 8192;
 constexpr int kPlaceholderSide = 32;
 constexpr size_t kMaxSliceFileBytes = 4096;
 
@@ -37,18 +32,6 @@ Texture2D* makePlaceholder() {
         Texture2D::createWithPixels(kPlaceholderSide, kPlaceholderSide, std::move(px), "<missing>");
     t->markPlaceholder();
     return t;
-}
-
-// A PNG's size from its header, so that a huge image is refused before it is decoded.
-bool pngTooLarge(const void* data, size_t size) {
-    static const uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    const auto* b = static_cast<const uint8_t*>(data);
-    if (size < 24 || std::memcmp(b, kSignature, 8) != 0) return false;
-    auto be32 = [&](size_t at) {
-        return (uint32_t{b[at]} << 24) | (uint32_t{b[at + 1]} << 16) | (uint32_t{b[at + 2]} << 8) |
-               uint32_t{b[at + 3]};
-    };
-    return be32(16) > static_cast<uint32_t>(kMaxImageSide) || be32(20) > static_cast<uint32_t>(kMaxImageSide);
 }
 
 std::optional<TextureCache::SliceCaps> parseSliceCaps(const std::string& text) {
@@ -125,9 +108,11 @@ void TextureCache::removeAllTextures() {
     _sliceCaps.clear();
 }
 
-void TextureCache::startPreload(const std::vector<std::string>& folders) {
+void TextureCache::startPreload(const std::vector<std::string>& folders,
+                                const std::unordered_set<std::string>& leftOutNames) {
     _preload.reset();
-    _preload = std::make_unique<TexturePreload>(folders, _loadedFiles);
+    _preload = std::make_unique<TexturePreload>(folders, _loadedFiles, TexturePreload::MAX_BYTES,
+                                                TexturePreload::defaultWorkers(), leftOutNames);
 }
 
 void TextureCache::stopPreload() {
@@ -158,52 +143,9 @@ Texture2D* TextureCache::load(const std::string& path) {
     return Texture2D::createWithPixels(image->width, image->height, std::move(image->rgba), path);
 }
 
-namespace {
-
-// SDL's image loader and its shared pixel formats are set up and reference-counted inside SDL,
-// out of sight of the engine: one picture decodes at a time, whichever thread asks.
-std::mutex& decoderMutex() {
-    static std::mutex mutex;
-    return mutex;
-}
-
-std::optional<TextureCache::DecodedImage> copyPixels(SDL_Surface* rgba) {
-    const int w = rgba->w;
-    const int h = rgba->h;
-    if (w <= 0 || h <= 0 || w > kMaxImageSide || h > kMaxImageSide || SDL_LockSurface(rgba) != 0)
-        return std::nullopt;
-    const size_t rowBytes = static_cast<size_t>(w) * 4u;
-    std::optional<TextureCache::DecodedImage> image(std::in_place);
-    image->width = w;
-    image->height = h;
-    image->rgba.resize(rowBytes * static_cast<size_t>(h));
-    const auto* src = static_cast<const uint8_t*>(rgba->pixels);
-    for (int y = 0; y < h; ++y)
-        std::memcpy(&image->rgba[static_cast<size_t>(y) * rowBytes],
-                    src + static_cast<ptrdiff_t>(y) * rgba->pitch, rowBytes);
-    SDL_UnlockSurface(rgba);
-    return image;
-}
-
-}  // namespace
-
 std::optional<TextureCache::DecodedImage> TextureCache::decodePixels(const void* data, size_t size) {
-    if (!data || size == 0 || size > MAX_IMAGE_FILE_BYTES || pngTooLarge(data, size)) return std::nullopt;
-    std::lock_guard lock(decoderMutex());
-    SDL_RWops* rw = SDL_RWFromConstMem(data, static_cast<int>(size));
-    if (!rw) return std::nullopt;
-    SDL_Surface* loaded = IMG_Load_RW(rw, 1);
-    if (!loaded) return std::nullopt;
-    // Most pictures come out of the loader in the cache's own layout; only the others are converted.
-    SDL_Surface* rgba = loaded;
-    if (loaded->format->format != SDL_PIXELFORMAT_RGBA32 || SDL_HasColorKey(loaded)) {
-        rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-        SDL_FreeSurface(loaded);
-        if (!rgba) return std::nullopt;
-    }
-    std::optional<DecodedImage> image = copyPixels(rgba);
-    SDL_FreeSurface(rgba);
-    return image;
+    if (!data || size == 0 || size > MAX_IMAGE_FILE_BYTES) return std::nullopt;
+    return decodePng(data, size, MAX_IMAGE_SIDE);
 }
 
 Texture2D* TextureCache::decodeImage(const std::string& name, const void* data, size_t size) {

@@ -4,7 +4,7 @@
 // resource tree load (or through a resolver a test installs). A missing or unreadable image answers
 // the shared placeholder (a magenta and black checker) and logs one line per name. What the cache
 // holds lives until it is destroyed. A host may have the pictures of its resource tree decoded
-// ahead on a worker thread (startPreload, see TexturePreload.h); the cache then takes each one as
+// ahead on worker threads (startPreload, see TexturePreload.h); the cache then takes each one as
 // it is first asked for, so a screen opened late in a run need not wait for its pictures.
 
 #include <cstdint>
@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "engine/core/RefPtr.h"
+#include "engine/render/PngImage.h"
 #include "engine/render/Texture2D.h"
 
 namespace engine {
@@ -27,6 +28,8 @@ class TextureCache {
   public:
     // Image files larger than this are refused rather than decoded (a broken or hostile file).
     static constexpr size_t MAX_IMAGE_FILE_BYTES = 32u * 1024u * 1024u;
+    // Pictures wider or higher than this are refused on their header, before they are decoded.
+    static constexpr uint32_t MAX_IMAGE_SIDE = 8192;
 
     static TextureCache* getInstance();
     // Drops every texture, the resolver and the preload (tests start afresh).
@@ -45,9 +48,11 @@ class TextureCache {
     // Drops every texture, and the preload with what it decoded.
     void removeAllTextures();
 
-    // Starts decoding the PNG files below `folders` (full paths) on a worker thread, in place of
-    // a preload already under way; pictures the cache holds already are left out.
-    void startPreload(const std::vector<std::string>& folders);
+    // Starts decoding the PNG files below `folders` (full paths) on worker threads, in place of
+    // a preload already under way; pictures the cache holds already are left out, and so are the
+    // folders below them whose name is in `leftOutNames`.
+    void startPreload(const std::vector<std::string>& folders,
+                      const std::unordered_set<std::string>& leftOutNames = {});
     // Stops the preload once the picture it is on is done; what nobody took yet is dropped. Hosts
     // call it before they exit, so that no decoding outlives them.
     void stopPreload();
@@ -73,13 +78,9 @@ class TextureCache {
     static Texture2D* getPlaceholder();
 
     // Straight RGBA pixels, rows from the top: width * height * 4 bytes.
-    struct DecodedImage {
-        int width = 0;
-        int height = 0;
-        std::vector<uint8_t> rgba;
-    };
-    // Decodes an image file in memory (PNG and the other SDL_image formats); nothing when it
-    // cannot. Makes no texture, so a preload may call it on its worker thread.
+    using DecodedImage = PngPixels;
+    // Decodes a PNG file in memory; nothing when the data is not a PNG, is broken or its header
+    // gives a side over MAX_IMAGE_SIDE. Makes no texture, and any thread may call it at once.
     static std::optional<DecodedImage> decodePixels(const void* data, size_t size);
     // The same as a texture of that name (null when it cannot).
     static Texture2D* decodeImage(const std::string& name, const void* data, size_t size);

@@ -100,6 +100,29 @@ TEST_F(WorldTest, BodiesTakePartWhileTheirNodeRunsAndTheyAreEnabled) {
     EXPECT_EQ(world->getAllBodies().size(), 1u);
 }
 
+// The simulation takes bodies in the order they joined the world (the order of their contacts
+// rests on it): a body switched off and on keeps its place, one whose node left and came back
+// joins anew at the end.
+TEST_F(WorldTest, BodiesKeepTheOrderInWhichTheyJoined) {
+    Node* a = addBall(scene, Vec2(100, 100), Vec2(0, 0));
+    Node* b = addBall(scene, Vec2(200, 100), Vec2(0, 0));
+    Node* c = addBall(scene, Vec2(300, 100), Vec2(0, 0));
+    auto order = [&] { return world->getAllBodies(); };
+    b->getPhysicsBody()->setEnabled(false);
+    EXPECT_EQ(order(), (std::vector<PhysicsBody*>{a->getPhysicsBody(), c->getPhysicsBody()}));
+    b->getPhysicsBody()->setEnabled(true);
+    EXPECT_EQ(order(),
+              (std::vector<PhysicsBody*>{a->getPhysicsBody(), b->getPhysicsBody(), c->getPhysicsBody()}));
+    RefPtr<Node> keep = a;
+    a->removeFromParent();
+    scene->addChild(a);
+    EXPECT_EQ(order(),
+              (std::vector<PhysicsBody*>{b->getPhysicsBody(), c->getPhysicsBody(), a->getPhysicsBody()}));
+    steps(3);
+    EXPECT_EQ(order(),
+              (std::vector<PhysicsBody*>{b->getPhysicsBody(), c->getPhysicsBody(), a->getPhysicsBody()}));
+}
+
 TEST_F(WorldTest, ACoveredSceneTakesItsBodiesOutUntilItReturns) {
     Node* ball = addBall(scene, Vec2(100, 100), Vec2(SPEED, 0));
     Director* director = Director::getInstance();

@@ -1,5 +1,5 @@
 // The font cache's files: one copy of a font file in memory whatever sizes and styles are opened
-// from it, and the fallback font read only once a character needs it.
+// from it, the fallback font read only once a character needs it, and line widths kept.
 #include "engine/render/FontCache.h"
 
 #include <gtest/gtest.h>
@@ -45,6 +45,29 @@ TEST_F(FontCacheTest, TheFallbackIsReadOnlyWhenACharacterNeedsIt) {
     EXPECT_EQ(fonts()->fileCount(), 2u);
     fonts()->renderLine(Label::DEFAULT_FONT, 20, cjk, true, Color4B::WHITE, 1);
     EXPECT_EQ(fonts()->fileCount(), 2u) << "the fallback's other sizes share its file";
+}
+
+// Widths are shaped once per font, size, style and text and then kept, up to a bound, until the
+// fonts change; a kept width is the one shaped afresh.
+TEST_F(FontCacheTest, LineWidthsAreKeptByFontSizeStyleAndText) {
+    const float score = fonts()->measureLine(Label::DEFAULT_FONT, 32, "Score 120", false);
+    EXPECT_EQ(fonts()->measureLine(Label::DEFAULT_FONT, 32, "Score 120", false), score);
+    EXPECT_EQ(fonts()->measureLine(Label::DEFAULT_FONT, 32, "Score 120", false, 2), score + 4) << "outline";
+    EXPECT_EQ(fonts()->keptWidthCount(), 1u);
+    const float bold = fonts()->measureLine(Label::DEFAULT_FONT, 32, "Score 120", true);
+    const float small = fonts()->measureLine(Label::DEFAULT_FONT, 24, "Score 120", false);
+    fonts()->measureLine(Label::DEFAULT_FONT, 32, "Score 121", false);
+    EXPECT_EQ(fonts()->keptWidthCount(), 4u);
+
+    fonts()->setFallbackFont(fonts()->getFallbackFont());  // the fonts changed
+    EXPECT_EQ(fonts()->keptWidthCount(), 0u);
+    EXPECT_EQ(fonts()->measureLine(Label::DEFAULT_FONT, 32, "Score 120", true), bold);
+    EXPECT_EQ(fonts()->measureLine(Label::DEFAULT_FONT, 24, "Score 120", false), small);
+
+    for (size_t i = 0; i < FontCache::MAX_KEPT_WIDTHS + 10; ++i)
+        fonts()->measureLine(Label::DEFAULT_FONT, 20, std::to_string(i), false);
+    EXPECT_LE(fonts()->keptWidthCount(), FontCache::MAX_KEPT_WIDTHS);
+    EXPECT_GT(fonts()->keptWidthCount(), 0u);
 }
 
 }  // namespace

@@ -67,6 +67,58 @@ TEST_F(SdlBackendTest, PresentsTheCanvasLetterboxedIntoTheViewport) {
     EXPECT_EQ(surfacePixel(right + 3, 150).r, 0);
 }
 
+// A window's frames go straight into the letterbox of the output, and its screenshots are the
+// canvas pixel for pixel as when frames go through the canvas.
+TEST_F(SdlBackendTest, StraightToTheOutputInTheLetterboxWithTheSameScreenshots) {
+    RefPtr<GLView> view = GLView::createWithFrameSize("test", Size(300, 300));
+    view->setDesignResolutionSize(750, 1334, ResolutionPolicy::ShowAll);
+    const Rect vp = view->getViewportInPixels();
+    RefPtr<Node> root = Node::create();
+    root->addChild(LayerColor::create(Color4B(255, 0, 0, 255), 750, 1334));
+    Sprite* tinted = Sprite::create("quadrants.png");
+    tinted->setAnchorPoint(Vec2::ANCHOR_BOTTOM_LEFT);
+    tinted->setContentSize(Size(300, 300));
+    tinted->setPosition(100, 100);
+    tinted->setColor(Color3B(255, 255, 0));
+    root->addChild(tinted);
+    ClippingNode* clip = ClippingNode::create();
+    Sprite* disc = Sprite::create("disc.png");
+    disc->setPosition(375, 900);
+    disc->setScale(5);
+    clip->setStencil(disc);
+    clip->addChild(LayerColor::create(Color4B(0, 0, 255, 255), 750, 1334));
+    root->addChild(clip);
+
+    testsupport::ScratchDir dir;
+    std::vector<std::vector<uint8_t>> shots;
+    for (bool straight : {true, false}) {
+        SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, 300, 300, 32, SDL_PIXELFORMAT_RGBA32);
+        ASSERT_NE(out, nullptr);
+        SDL_Renderer* sdlOut = SDL_CreateSoftwareRenderer(out);
+        ASSERT_NE(sdlOut, nullptr);
+        std::unique_ptr<Renderer> r = createSdlRenderer(sdlOut, view.get(), straight);
+        ASSERT_NE(r, nullptr);
+        drawFrame(*r, root.get());
+        const auto* px = static_cast<const uint8_t*>(out->pixels);
+        auto red = [&](int x, int y) { return px[y * out->pitch + x * 4]; };
+        const int left = static_cast<int>(vp.getMinX()), right = static_cast<int>(vp.getMaxX());
+        EXPECT_EQ(red(left - 3, 20), 0) << straight;
+        EXPECT_EQ(red(left + 3, 20), 255) << straight;
+        EXPECT_EQ(red(right + 3, 20), 0) << straight;
+        const std::string path = dir.file(straight ? "straight.png" : "canvas.png");
+        ASSERT_TRUE(r->saveScreenshot(path));
+        std::optional<std::string> png = FileUtils::readWholeFile(path, 1u << 24);
+        ASSERT_TRUE(png.has_value());
+        RefPtr<Texture2D> shot = TextureCache::decodeImage("shot", png->data(), png->size());
+        ASSERT_NE(shot.get(), nullptr);
+        shots.push_back(shot->getPixels());
+        r.reset();
+        SDL_DestroyRenderer(sdlOut);
+        SDL_FreeSurface(out);
+    }
+    EXPECT_TRUE(shots[0] == shots[1]);
+}
+
 TEST_F(SdlBackendTest, DrawsLikeTheSoftwareBackend) {
     renderer = createSdlRenderer(sdl, nullptr);
     ASSERT_NE(renderer, nullptr);

@@ -1,7 +1,7 @@
 // Pictures decoded ahead on the preload's worker thread: handed to the texture cache once, as the
 // same pixels a direct decode gives; files the cache asked for first, or already holds, are left
-// alone; files that are not pictures are left out; the budget stops the worker; stopping it at
-// any moment is safe.
+// alone; files that are not PNGs, whatever their name, and folders left out by name are left out;
+// the budget, counted from the headers, stops the workers; stopping them at any moment is safe.
 #include "engine/render/TexturePreload.h"
 
 #include <SDL2/SDL.h>
@@ -115,6 +115,59 @@ TEST_F(TexturePreloadTest, WhatIsNotAGoodPictureIsLeftOutAndTheCacheStillSaysWhy
     LogCapture logs;
     EXPECT_TRUE(cache->addImage("broken.png")->isPlaceholder());
     EXPECT_EQ(logs.count(), 1u);
+}
+
+// Only the PNG signature makes a picture, whatever the name says, and a header giving a side over
+// the cap is refused before anything is decoded: by the preload and by the cache alike.
+TEST_F(TexturePreloadTest, OnlyPngsWithinTheCapAreDecodedWhateverTheirName) {
+    writePng(dir.file("good.png"), 3, 3, 1);
+    std::ofstream(dir.file("pnm.png"), std::ios::binary) << "P6\n2 2\n255\n" << std::string(12, '\x7f');
+    std::vector<uint8_t> px = patternPixels(2, 2, 3);
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(px.data(), 2, 2, 32, 8, SDL_PIXELFORMAT_RGBA32);
+    ASSERT_NE(s, nullptr);
+    ASSERT_EQ(SDL_SaveBMP(s, dir.file("bmp.png").c_str()), 0);
+    SDL_FreeSurface(s);
+    const uint8_t wide[33] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0,    0, 0,
+                              13,   'I', 'H', 'D', 'R',  0,    0,    0x23, 0x29, 0, 0,
+                              0,    1,   8,   6,   0,    0,    0,    0,    0,    0, 0};
+    std::ofstream(dir.file("wide.png"), std::ios::binary)
+        .write(reinterpret_cast<const char*>(wide), sizeof wide);
+
+    TexturePreload preload({dir.path()}, {});
+    preload.wait();
+    EXPECT_EQ(preload.readyCount(), 1u);
+    EXPECT_TRUE(preload.take(key("good.png")).has_value());
+    TextureCache* cache = TextureCache::getInstance();
+    for (const char* name : {"pnm.png", "bmp.png", "wide.png"}) {
+        LogCapture logs;
+        EXPECT_TRUE(cache->addImage(name)->isPlaceholder()) << name;
+        EXPECT_EQ(logs.count(), 1u) << name;
+    }
+}
+
+TEST_F(TexturePreloadTest, LeftOutFolderNamesAreSkippedAtAnyDepth) {
+    for (const char* name : {"top.png", "a/shop/x.png", "shop/y.png", "a/shopping/z.png", "a/b/shop/w.png"})
+        writePng(dir.file(name), 2, 2, 1);
+    TexturePreload preload({dir.path()}, {}, TexturePreload::MAX_BYTES, 2, {"shop"});
+    preload.wait();
+    EXPECT_EQ(preload.readyCount(), 2u);
+    EXPECT_TRUE(preload.take(key("top.png")).has_value());
+    EXPECT_TRUE(preload.take(key("a/shopping/z.png")).has_value());
+}
+
+TEST_F(TexturePreloadTest, SeveralWorkersDecodeEachPictureOnceAndTheSame) {
+    for (int i = 0; i < 16; ++i) writePng(dir.file("p" + std::to_string(i) + ".png"), 9 + i, 7, i);
+    for (unsigned workers : {1u, 4u}) {
+        TexturePreload preload({dir.path()}, {}, TexturePreload::MAX_BYTES, workers);
+        preload.wait();
+        EXPECT_EQ(preload.readyCount(), 16u) << workers;
+        for (int i = 0; i < 16; ++i) {
+            std::optional<TextureCache::DecodedImage> p = preload.take(key("p" + std::to_string(i) + ".png"));
+            ASSERT_TRUE(p.has_value()) << workers << " workers, picture " << i;
+            EXPECT_EQ(p->width, 9 + i);
+            EXPECT_EQ(p->rgba, patternPixels(9 + i, 7, i));
+        }
+    }
 }
 
 TEST_F(TexturePreloadTest, TheBudgetStopsTheWorkerInPathOrder) {

@@ -171,8 +171,6 @@ void addCommonRecipes(RecipeBook& book) {
     }
     book.add(
         {"common/res/dialog_frame.png", 200, 200, "dialog body, nine-slice", drawDialogFrame, uniform(76)});
-    book.add({"common/res/dialog_bg.png", 660, 760, "dialog body at its usual size (no stretching needed)",
-              drawDialogFrame});
     book.add({"common/res/title_ribbon.png", 560, 120, "dialog title ribbon (title text centred at y 52)",
               [](Canvas& c) { drawRibbon(c, pal::pink); }});
     book.add({"common/res/title_ribbon_blue.png", 560, 120, "dialog title ribbon, blue",
