@@ -208,6 +208,9 @@ class BattleStatusManager {
     void listenToWatchAdCounterUpdate(engine::EventCustom* event);
     int64_t getFalshSaleEndTime() const { return flashSaleEndTime; }
     void buyFlashSale7800();
+    // Takes the gold, the reflection and rollback props and the flash sale's end back from the
+    // key-value store, and tells the views: after a purchase whose change the store refused.
+    void rereadPackValues();
     bool canShowRateGuide() const;
     void showRateGuide();
     void clickRate();
