@@ -18,7 +18,7 @@ int realFstat(int fd, struct stat* st) {
     return ::fstat(fd, st);
 }
 
-const SystemCalls kReal = {realOpen, ::close,    ::read,     ::write, ::fsync,
+const SystemCalls kReal = {realOpen,  ::close,  ::read,   ::write, ::fsync,
                            realFstat, realStat, ::rename, ::link,  ::unlink};
 
 std::atomic<const SystemCalls*> g_current{&kReal};

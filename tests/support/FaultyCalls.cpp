@@ -122,16 +122,26 @@ const engine::SystemCalls kFaulty = {faultyOpen,  faultyClose, faultyRead,   fau
 
 const char* callName(Call call) {
     switch (call) {
-        case Call::Open: return "open";
-        case Call::Close: return "close";
-        case Call::Read: return "read";
-        case Call::Write: return "write";
-        case Call::Fsync: return "fsync";
-        case Call::Fstat: return "fstat";
-        case Call::Stat: return "stat";
-        case Call::Rename: return "rename";
-        case Call::Link: return "link";
-        case Call::Unlink: return "unlink";
+        case Call::Open:
+            return "open";
+        case Call::Close:
+            return "close";
+        case Call::Read:
+            return "read";
+        case Call::Write:
+            return "write";
+        case Call::Fsync:
+            return "fsync";
+        case Call::Fstat:
+            return "fstat";
+        case Call::Stat:
+            return "stat";
+        case Call::Rename:
+            return "rename";
+        case Call::Link:
+            return "link";
+        case Call::Unlink:
+            return "unlink";
     }
     return "?";
 }

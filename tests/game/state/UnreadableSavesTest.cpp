@@ -28,7 +28,7 @@ class UnreadableSaves : public PlayerStateFixture {
         opensLeft[0] = opensLeft[1] = times;
         return std::make_unique<FaultyCalls>(writable(), [=, this](Call call, const std::string& path, bool) {
             if (call != Call::Open) return 0;
-            int* left = path == writable() + name ? &opensLeft[0]
+            int* left = path == writable() + name            ? &opensLeft[0]
                         : path == writable() + name + ".bak" ? &opensLeft[1]
                                                              : nullptr;
             if (left == nullptr || *left == 0) return 0;
@@ -123,8 +123,10 @@ TEST_F(UnreadableSaves, ANonFileInPlaceOfTheSavedBattleIsLeftAloneAndSaid) {
         std::function<void(const std::string& path)> make;
         const char* says;
     } cases[] = {
-        {"a FIFO", [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); }, "not a regular file"},
-        {"a folder", [](const std::string& p) { std::filesystem::create_directory(p); }, "not a regular file"},
+        {"a FIFO", [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); },
+         "not a regular file"},
+        {"a folder", [](const std::string& p) { std::filesystem::create_directory(p); },
+         "not a regular file"},
         {"a symlink loop", [](const std::string& p) { std::filesystem::create_symlink(p, p); },
          "Too many levels of symbolic links"},
     };
@@ -137,7 +139,8 @@ TEST_F(UnreadableSaves, ANonFileInPlaceOfTheSavedBattleIsLeftAloneAndSaid) {
         EXPECT_EQ(state()->getRowIndex(), 21);
         EXPECT_EQ(logs.countContaining(c.says), 1u);
         relaunch();
-        EXPECT_FALSE(std::filesystem::is_regular_file(std::filesystem::symlink_status(writable() + "game.json")));
+        EXPECT_FALSE(
+            std::filesystem::is_regular_file(std::filesystem::symlink_status(writable() + "game.json")));
     }
     std::filesystem::remove_all(writable() + "game.json");
 }
