@@ -415,8 +415,11 @@ bool FileUtils::writeFileAtomically(const std::string& path, std::string_view da
     if (isRegularFile(target)) {
         bool worthKeeping = true;
         if (keepAsBackupCheck) {
-            std::optional<std::string> current = readWholeFile(target, DEFAULT_MAX_FILE_BYTES);
-            worthKeeping = current.has_value() && keepAsBackupCheck(*current).usable;
+            const FileRead current = readFile(target, DEFAULT_MAX_FILE_BYTES);
+            if (current.status == ReadStatus::Unreadable)
+                log(kTag, "cannot read " + target + " (" + current.why +
+                              ") to check it before keeping it as the backup; the older backup stays");
+            worthKeeping = current.status == ReadStatus::Read && keepAsBackupCheck(current.text).usable;
         }
         if (worthKeeping && !keepAsBackup(target, backupPathFor(target))) {
             log(kTag, "cannot keep the backup of " + target + ": " + errorText());

@@ -123,9 +123,9 @@ std::vector<std::string> BattleStatusManager::getOwnedBallIds() const {
     return ids;
 }
 
-void BattleStatusManager::saveBallStatus() {
-    engine::FileUtils::writeFileAtomically(getBallStatusPath(), encodeIdList(getOwnedBallIds()),
-                                           isOwnedBallList);
+bool BattleStatusManager::saveBallStatus() {
+    return engine::FileUtils::writeFileAtomically(getBallStatusPath(), encodeIdList(getOwnedBallIds()),
+                                                  isOwnedBallList);
 }
 
 void BattleStatusManager::loadBallStatus() {

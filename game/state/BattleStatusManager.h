@@ -88,7 +88,8 @@ class BattleStatusManager {
     void saveBattleStatus();
     bool restoreBattleStatus();
     bool parseBattleStatus(std::string_view text);
-    void saveBallStatus();
+    // Answers whether the owned skins are on disk.
+    bool saveBallStatus();
     void loadBallStatus();
     const std::string& getGameDataPath() const { return gameDataPath; }
     std::string getBallStatusPath() const;

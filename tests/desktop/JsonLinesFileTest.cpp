@@ -12,6 +12,7 @@ TEST(JsonLinesFile, AFailingWriteIsLoggedOnce) {
         for (int i = 0; i < 3; ++i) full.append(R"({"event":"x"})");
     }
     ASSERT_EQ(logs.count(), 1u);
-    EXPECT_NE(logs.lines()[0].message.find("cannot append to /dev/full: No space left on device"), std::string::npos)
+    EXPECT_NE(logs.lines()[0].message.find("cannot append to /dev/full: No space left on device"),
+              std::string::npos)
         << logs.lines()[0].message;
 }

@@ -1,6 +1,7 @@
 // Saved files that cannot be read for a moment at launch (no permission, too many open files, an
 // I/O error): a few quick tries read them; when they stay unreadable the game goes on with its
 // defaults in memory and never writes over them, so the next launch finds everything again.
+// And saves that fail: what they were for does not happen.
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -21,7 +22,7 @@ using namespace testsupport;
 
 namespace {
 
-class UnreadableSaves : public PlayerStateFixture {
+class SaveFaults : public PlayerStateFixture {
   protected:
     // Fails the first `times` opens of the file and of its backup (each counted on its own).
     std::unique_ptr<FaultyCalls> failOpens(const std::string& name, int times, int error) {
@@ -51,7 +52,7 @@ class UnreadableSaves : public PlayerStateFixture {
 
 }  // namespace
 
-TEST_F(UnreadableSaves, TheStoreReadOnALaterTryKeepsEverything) {
+TEST_F(SaveFaults, TheStoreReadOnALaterTryKeepsEverything) {
     for (int delta : {5590, -3600, 3600}) state()->addGold(delta, false);  // the file 5590, its backup 1990
     relaunch();
     for (int error : {EACCES, EMFILE, EIO}) {
@@ -66,7 +67,7 @@ TEST_F(UnreadableSaves, TheStoreReadOnALaterTryKeepsEverything) {
     }
 }
 
-TEST_F(UnreadableSaves, AStoreThatStaysUnreadableIsNeverWrittenOver) {
+TEST_F(SaveFaults, AStoreThatStaysUnreadableIsNeverWrittenOver) {
     state()->addGold(5590, false);
     state()->updateBestScore();
     billing()->onPurchaseResult(0, "", [] {
@@ -92,7 +93,7 @@ TEST_F(UnreadableSaves, AStoreThatStaysUnreadableIsNeverWrittenOver) {
     EXPECT_TRUE(billing()->isOrderGranted("GPA.1"));
 }
 
-TEST_F(UnreadableSaves, TheSavedBattleIsNeverReplacedByANewOne) {
+TEST_F(SaveFaults, TheSavedBattleIsNeverReplacedByANewOne) {
     saveABattleAtRow29();
     {
         auto faults = failOpens("game.json", 2, EACCES);
@@ -117,7 +118,7 @@ TEST_F(UnreadableSaves, TheSavedBattleIsNeverReplacedByANewOne) {
 
 // Not a regular file (a FIFO, a folder) or a symlink loop in place of the saved battle: a new
 // battle, one line saying why, and the thing in the way is left alone.
-TEST_F(UnreadableSaves, ANonFileInPlaceOfTheSavedBattleIsLeftAloneAndSaid) {
+TEST_F(SaveFaults, ANonFileInPlaceOfTheSavedBattleIsLeftAloneAndSaid) {
     struct Case {
         const char* what;
         std::function<void(const std::string& path)> make;
@@ -145,7 +146,7 @@ TEST_F(UnreadableSaves, ANonFileInPlaceOfTheSavedBattleIsLeftAloneAndSaid) {
     std::filesystem::remove_all(writable() + "game.json");
 }
 
-TEST_F(UnreadableSaves, OwnedSkinsThatCannotBeReadAreKept) {
+TEST_F(SaveFaults, OwnedSkinsThatCannotBeReadAreKept) {
     state()->addGold(2000, false);
     ASSERT_TRUE(state()->buyBall("7"));
     relaunch();
@@ -153,7 +154,8 @@ TEST_F(UnreadableSaves, OwnedSkinsThatCannotBeReadAreKept) {
     {
         auto faults = failOpens("ball_status.json", 1000, EIO);
         EXPECT_EQ(state()->getOwnedBallIds(), (std::vector<std::string>{"1", "3"})) << "the free skins";
-        ASSERT_TRUE(state()->buyBall("12"));
+        EXPECT_FALSE(state()->buyBall("12")) << "not sold: it could not be kept";
+        EXPECT_EQ(state()->getGold(), 1500);
         relaunch();
     }
     EXPECT_EQ(readFile("ball_status.json"), file);
@@ -161,7 +163,7 @@ TEST_F(UnreadableSaves, OwnedSkinsThatCannotBeReadAreKept) {
 }
 
 // The reports made among a group of saves (a turn end's) go out after the group's folder sync.
-TEST_F(UnreadableSaves, ReportsOfAGroupOfSavesWaitForItsSync) {
+TEST_F(SaveFaults, ReportsOfAGroupOfSavesWaitForItsSync) {
     BattleStatusManager* s = state();
     host.clearRecords();
     {
@@ -172,4 +174,21 @@ TEST_F(UnreadableSaves, ReportsOfAGroupOfSavesWaitForItsSync) {
         EXPECT_TRUE(host.eventsNamed("EVENT_TEST").empty());
     }
     EXPECT_EQ(host.eventsNamed("EVENT_TEST").size(), 1u);
+}
+
+// A skin whose save fails is not sold: the gold stays, the skin is not owned, now or later.
+TEST_F(SaveFaults, ASkinWhoseSaveFailsIsNotSold) {
+    state()->addGold(2000, false);
+    {
+        FaultyCalls faults(writable(), [this](Call call, const std::string& path, bool) {
+            return call == Call::Open && path == writable() + "ball_status.json.tmp" ? ENOSPC : 0;
+        });
+        EXPECT_FALSE(state()->buyBall("7"));
+        EXPECT_EQ(state()->getGold(), 2000);
+        EXPECT_FALSE(state()->isBallBuyed("7"));
+    }
+    relaunch();
+    EXPECT_EQ(state()->getGold(), 2000);
+    EXPECT_EQ(state()->getOwnedBallIds(), (std::vector<std::string>{"1", "3"}));
+    EXPECT_TRUE(state()->buyBall("7"));
 }
