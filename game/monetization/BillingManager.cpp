@@ -8,7 +8,6 @@
 #include "game/bridge/BillingHelper.h"
 #include "game/services/EventReportManager.h"
 #include "game/state/BattleStatusManager.h"
-#include "game/state/PlayerKeys.h"
 #include "game/state/SavedBattle.h"
 
 struct BillingManager::Product {
