@@ -41,9 +41,8 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr const char* SKIN = "7";
-const std::map<std::string, int> PACK_GOLD = {{"com.quarvelo.gold_600", 600},
-                                              {"com.quarvelo.gold_1650", 1650},
-                                              {"com.quarvelo.flash_sale_7800", 7800}};
+const std::map<std::string, int> PACK_GOLD = {
+    {"com.quarvelo.gold_600", 600}, {"com.quarvelo.gold_1650", 1650}, {"com.quarvelo.flash_sale_7800", 7800}};
 struct Order {
     const char* id;
     const char* product;
@@ -163,9 +162,10 @@ class IoFaultPlaythrough : public PlayerStateFixture {
                                  std::strerror(error) + " (call " + std::to_string(n) + ")";
         SCOPED_TRACE(what);
         ASSERT_GE(calls.load(), n);
-        const bool logged = std::any_of(logs.lines().begin(), logs.lines().end(), [&](const engine::LogLine& l) {
-            return l.message.find(std::strerror(error)) != std::string::npos;
-        });
+        const bool logged =
+            std::any_of(logs.lines().begin(), logs.lines().end(), [&](const engine::LogLine& l) {
+                return l.message.find(std::strerror(error)) != std::string::npos;
+            });
         // A probe (stat), a read's close, a clean-up unlink or a link (a rename takes its place)
         // may fail without any effect on what is saved.
         const bool noEffect = failedCall == Call::Stat || failedCall == Call::Unlink ||
@@ -191,9 +191,11 @@ class IoFaultPlaythrough : public PlayerStateFixture {
 
     void checkReports(const Found& after) {
         std::map<std::string, int> reports;
-        for (const LoggedEvent& e : host.eventsNamed("EVENT_RECHARGE_FINISH")) ++reports[e.params.at("tranId")];
+        for (const LoggedEvent& e : host.eventsNamed("EVENT_RECHARGE_FINISH"))
+            ++reports[e.params.at("tranId")];
         for (const Order& order : ORDERS) {
-            EXPECT_EQ(reports[order.id], after.grantedOrders.count(order.id) ? 1 : 0) << "reports of " << order.id;
+            EXPECT_EQ(reports[order.id], after.grantedOrders.count(order.id) ? 1 : 0)
+                << "reports of " << order.id;
         }
     }
 
