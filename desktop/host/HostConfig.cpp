@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/platform/FileUtils.h"
+#include "engine/platform/Log.h"
 
 namespace desktop {
 
@@ -97,27 +98,50 @@ RemoteValue remoteValue(const rapidjson::Value& v) {
     return r;
 }
 
+// A member present with a value of the wrong kind keeps its default, with one line saying so.
+void ignoredMember(const char* name, const char* wanted) {
+    engine::log("host", std::string("host configuration: \"") + name + "\" is not " + wanted +
+                            "; it keeps its default");
+}
+
 void readBool(const rapidjson::Value& object, const char* name, bool& out) {
     auto m = object.FindMember(name);
-    if (m != object.MemberEnd() && m->value.IsBool()) out = m->value.GetBool();
+    if (m == object.MemberEnd()) return;
+    if (m->value.IsBool()) {
+        out = m->value.GetBool();
+    } else {
+        ignoredMember(name, "true or false");
+    }
 }
 
 void readInt(const rapidjson::Value& object, const char* name, int& out) {
     auto m = object.FindMember(name);
-    if (m != object.MemberEnd() && m->value.IsInt()) out = m->value.GetInt();
+    if (m == object.MemberEnd()) return;
+    if (m->value.IsInt()) {
+        out = m->value.GetInt();
+    } else {
+        ignoredMember(name, "a 32-bit integer");
+    }
 }
 
 void readSeconds(const rapidjson::Value& object, const char* name, double& out) {
     auto m = object.FindMember(name);
-    if (m != object.MemberEnd() && m->value.IsNumber() && m->value.GetDouble() >= 0.0 &&
-        m->value.GetDouble() <= 3600.0) {
+    if (m == object.MemberEnd()) return;
+    if (m->value.IsNumber() && m->value.GetDouble() >= 0.0 && m->value.GetDouble() <= 3600.0) {
         out = m->value.GetDouble();
+    } else {
+        ignoredMember(name, "a number of seconds from 0 to 3600");
     }
 }
 
 const rapidjson::Value* objectMember(const rapidjson::Value& object, const char* name) {
     auto m = object.FindMember(name);
-    return m != object.MemberEnd() && m->value.IsObject() ? &m->value : nullptr;
+    if (m == object.MemberEnd()) return nullptr;
+    if (!m->value.IsObject()) {
+        ignoredMember(name, "an object");
+        return nullptr;
+    }
+    return &m->value;
 }
 
 }  // namespace
@@ -133,7 +157,12 @@ RemoteValue HostConfig::remoteValueFromText(const std::string& text) {
 
 std::optional<HostConfig> HostConfig::parse(std::string_view text, std::string* error) {
     rapidjson::Document doc;
-    doc.Parse<rapidjson::kParseIterativeFlag>(text.data(), text.size());
+    doc.Parse<rapidjson::kParseIterativeFlag | rapidjson::kParseValidateEncodingFlag>(text.data(),
+                                                                                      text.size());
+    if (doc.HasParseError() && doc.GetParseError() == rapidjson::kParseErrorStringInvalidEncoding) {
+        if (error) *error = "the host configuration is not valid UTF-8";
+        return std::nullopt;
+    }
     if (doc.HasParseError() || !doc.IsObject()) {
         if (error) *error = "the host configuration is not a JSON object";
         return std::nullopt;

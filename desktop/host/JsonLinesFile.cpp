@@ -1,5 +1,7 @@
 #include "desktop/host/JsonLinesFile.h"
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
@@ -22,9 +24,21 @@ JsonLinesFile::~JsonLinesFile() {
 void JsonLinesFile::append(std::string_view line) {
     std::lock_guard<std::mutex> lock(_mutex);
     if (!_file) return;
-    std::fwrite(line.data(), 1, line.size(), _file);
-    std::fputc('\n', _file);
-    std::fflush(_file);
+    errno = 0;
+    const bool written = std::fwrite(line.data(), 1, line.size(), _file) == line.size() &&
+                         std::fputc('\n', _file) != EOF && std::fflush(_file) == 0;
+    if (written) {
+        _failing = false;
+        return;
+    }
+    // One line when writing starts to fail (not one per lost line), again after it worked once more.
+    if (!_failing) {
+        engine::log("host", "cannot append to " + _path + ": " +
+                                (errno ? std::strerror(errno) : "write failed") +
+                                "; its lines are lost until a write works again");
+    }
+    _failing = true;
+    std::clearerr(_file);
 }
 
 }  // namespace desktop

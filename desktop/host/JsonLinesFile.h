@@ -12,7 +12,7 @@ namespace desktop {
 class JsonLinesFile {
   public:
     // Creates the folder when needed; a file that cannot be opened drops its lines silently
-    // (after one message on stderr).
+    // (after one message on stderr). A write that fails is logged when the failing starts.
     explicit JsonLinesFile(std::string path);
     ~JsonLinesFile();
     JsonLinesFile(const JsonLinesFile&) = delete;
@@ -25,6 +25,7 @@ class JsonLinesFile {
     std::string _path;
     std::FILE* _file = nullptr;
     std::mutex _mutex;
+    bool _failing = false;
 };
 
 }  // namespace desktop

@@ -6,11 +6,14 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <thread>
 
 #include "engine/platform/Log.h"
+#include "engine/platform/SystemCalls.h"
 
 namespace engine {
 namespace {
@@ -58,9 +61,13 @@ std::string normalizedFilePath(const std::string& path) {
     return fs::path(path).lexically_normal().string();
 }
 
+const SystemCalls& sys() {
+    return SystemCalls::current();
+}
+
 bool isRegularFile(const std::string& path) {
     struct stat st {};
-    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+    return sys().stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 std::string errorText() {
@@ -71,7 +78,7 @@ bool writeAll(int fd, std::string_view data) {
     const char* p = data.data();
     size_t left = data.size();
     while (left > 0) {
-        ssize_t n = ::write(fd, p, left);
+        ssize_t n = sys().write(fd, p, left);
         if (n < 0) {
             if (errno == EINTR) continue;
             return false;
@@ -83,33 +90,66 @@ bool writeAll(int fd, std::string_view data) {
 }
 
 bool writeAndSync(const std::string& path, std::string_view data) {
-    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    int fd = sys().open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) return false;
-    bool ok = writeAll(fd, data) && ::fsync(fd) == 0;
-    if (::close(fd) != 0) ok = false;
+    bool ok = writeAll(fd, data) && sys().fsync(fd) == 0;
+    const int writeError = errno;
+    if (sys().close(fd) != 0) {
+        ok = false;
+    } else if (!ok) {
+        errno = writeError;  // the reason logged is the write's or the sync's, not close's success
+    }
     return ok;
 }
 
-void syncDirectory(const std::string& dir) {
-    int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    ::fsync(fd);  // some file systems refuse; the renames are still in place
-    ::close(fd);
+// Whether the directory's entries are on disk. A file system that cannot sync a directory at all
+// (EINVAL, ENOTSUP) keeps its renames in place as well as it can: that is not a failure.
+bool syncDirectory(const std::string& dir, std::string* why) {
+    int fd = sys().open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
+    if (fd < 0) {
+        *why = errorText();
+        return false;
+    }
+    bool ok = sys().fsync(fd) == 0 || errno == EINVAL || errno == ENOTSUP;
+    if (!ok) *why = errorText();
+    sys().close(fd);
+    return ok;
 }
 
-// The directories whose sync waits for the end of this thread's outermost batch, and its depth.
+bool syncDirectoryLogged(const std::string& dir) {
+    std::string why;
+    if (syncDirectory(dir, &why)) return true;
+    log(kTag, "cannot sync the folder " + (dir.empty() ? std::string(".") : dir) + ": " + why +
+                  "; its new files may not survive a power cut");
+    return false;
+}
+
+// The directories whose sync waits for the end of this thread's outermost batch, its depth, and
+// what runs after those syncs.
 thread_local int g_batchDepth = 0;
 thread_local std::vector<std::string> g_pendingDirectories;
+thread_local std::vector<std::function<void()>> g_afterSyncs;
 
-void syncDirectoryOfRename(const std::string& dir) {
-    if (g_batchDepth == 0) {
-        syncDirectory(dir);
-        return;
-    }
+// Outside a batch: whether the directory is synced. Inside one the sync waits for the batch's end.
+bool syncDirectoryOfRename(const std::string& dir) {
+    if (g_batchDepth == 0) return syncDirectoryLogged(dir);
     if (std::find(g_pendingDirectories.begin(), g_pendingDirectories.end(), dir) ==
         g_pendingDirectories.end())
         g_pendingDirectories.push_back(dir);
+    return true;
 }
+
+// Paths that readFileWithBackup could not read: they and their backups are left as they are.
+std::mutex& keptPathsMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
+std::set<std::string>& keptPaths() {
+    static std::set<std::string> paths;
+    return paths;
+}
+
+constexpr int kReadTries = 3;
 
 std::string parentDirectory(const std::string& path) {
     size_t slash = path.rfind('/');
@@ -121,13 +161,15 @@ std::string parentDirectory(const std::string& path) {
 // a rename is the fallback where links are not supported.
 bool keepAsBackup(const std::string& target, const std::string& backup) {
     const std::string staging = backup + ".tmp";
-    ::unlink(staging.c_str());
-    if (::link(target.c_str(), staging.c_str()) == 0) {
-        if (::rename(staging.c_str(), backup.c_str()) == 0) return true;
-        ::unlink(staging.c_str());
+    sys().unlink(staging.c_str());
+    if (sys().link(target.c_str(), staging.c_str()) == 0) {
+        if (sys().rename(staging.c_str(), backup.c_str()) == 0) return true;
+        const int renameError = errno;
+        sys().unlink(staging.c_str());
+        errno = renameError;
         return false;
     }
-    return ::rename(target.c_str(), backup.c_str()) == 0;
+    return sys().rename(target.c_str(), backup.c_str()) == 0;
 }
 
 std::string defaultWritablePath() {
@@ -151,6 +193,7 @@ FileUtils& FileUtils::getInstance() {
 }
 
 void FileUtils::destroyInstance() {
+    forgetUnreadableFiles();
     std::lock_guard lock(instanceMutex());
     instanceHolder().reset();
 }
@@ -278,46 +321,81 @@ std::string FileUtils::backupPathFor(const std::string& path) {
 }
 
 std::optional<std::string> FileUtils::readWholeFile(const std::string& fullPath, size_t maxBytes) {
+    FileRead read = readFile(fullPath, maxBytes);
+    if (read.status != ReadStatus::Read) return std::nullopt;
+    return std::move(read.text);
+}
+
+FileUtils::FileRead FileUtils::readFile(const std::string& fullPath, size_t maxBytes) {
     maxBytes = std::min(maxBytes, SIZE_MAX / 2);  // room for the one extra byte that detects growth
+    FileRead result;
+    auto unreadable = [&result](std::string why) {
+        result.status = ReadStatus::Unreadable;
+        result.why = std::move(why);
+        return result;
+    };
     // Non-blocking so that a FIFO in the way cannot hang the read.
-    int fd = ::open(fullPath.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return std::nullopt;
+    int fd = sys().open(fullPath.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC, 0);
+    if (fd < 0) {
+        if (errno == ENOENT || errno == ENOTDIR) return result;  // Missing
+        return unreadable(errorText());
+    }
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        return std::nullopt;
+    if (sys().fstat(fd, &st) != 0) {
+        std::string why = errorText();
+        sys().close(fd);
+        return unreadable(std::move(why));
+    }
+    if (!S_ISREG(st.st_mode)) {
+        sys().close(fd);
+        return unreadable("not a regular file");
     }
     if (static_cast<uint64_t>(st.st_size) > maxBytes) {
-        ::close(fd);
+        sys().close(fd);
         log(kTag, "file larger than " + std::to_string(maxBytes) + " bytes: " + fullPath);
-        return std::nullopt;
+        result.status = ReadStatus::TooLarge;
+        return result;
     }
     std::string text;
     text.resize(static_cast<size_t>(st.st_size));
     size_t used = 0;
-    bool ok = true;
+    std::string readError;
     for (;;) {
         if (used == text.size()) {
             // The file may have grown since fstat; keep reading up to the cap.
-            if (text.size() > maxBytes) {
-                ok = false;
-                break;
-            }
+            if (text.size() > maxBytes) break;
             text.resize(std::min(maxBytes + 1, std::max<size_t>(text.size() * 2, 4096)));
         }
-        ssize_t n = ::read(fd, text.data() + used, text.size() - used);
+        ssize_t n = sys().read(fd, text.data() + used, text.size() - used);
         if (n < 0) {
             if (errno == EINTR) continue;
-            ok = false;
+            readError = errorText();
             break;
         }
         if (n == 0) break;
         used += static_cast<size_t>(n);
     }
-    ::close(fd);
-    if (!ok || used > maxBytes) return std::nullopt;
+    sys().close(fd);
+    if (!readError.empty()) return unreadable(std::move(readError));
+    if (used > maxBytes) {
+        log(kTag, "file larger than " + std::to_string(maxBytes) + " bytes: " + fullPath);
+        result.status = ReadStatus::TooLarge;
+        return result;
+    }
     text.resize(used);
-    return text;
+    result.status = ReadStatus::Read;
+    result.text = std::move(text);
+    return result;
+}
+
+void FileUtils::forgetUnreadableFiles() {
+    std::lock_guard lock(keptPathsMutex());
+    keptPaths().clear();
+}
+
+bool FileUtils::isKeptUnwritten(const std::string& path) {
+    std::lock_guard lock(keptPathsMutex());
+    return keptPaths().count(normalizedFilePath(path)) > 0;
 }
 
 bool FileUtils::writeFileAtomically(const std::string& path, std::string_view data,
@@ -327,31 +405,34 @@ bool FileUtils::writeFileAtomically(const std::string& path, std::string_view da
         log(kTag, "not a file path: " + path);
         return false;
     }
+    if (isKeptUnwritten(target)) return false;  // its reader logged why, once
     const std::string temporary = target + ".tmp";
     if (!writeAndSync(temporary, data)) {
         log(kTag, "cannot write " + temporary + ": " + errorText());
-        ::unlink(temporary.c_str());
+        sys().unlink(temporary.c_str());
         return false;
     }
     if (isRegularFile(target)) {
         bool worthKeeping = true;
         if (keepAsBackupCheck) {
-            std::optional<std::string> current = readWholeFile(target, DEFAULT_MAX_FILE_BYTES);
-            worthKeeping = current.has_value() && keepAsBackupCheck(*current).usable;
+            const FileRead current = readFile(target, DEFAULT_MAX_FILE_BYTES);
+            if (current.status == ReadStatus::Unreadable)
+                log(kTag, "cannot read " + target + " (" + current.why +
+                              ") to check it before keeping it as the backup; the older backup stays");
+            worthKeeping = current.status == ReadStatus::Read && keepAsBackupCheck(current.text).usable;
         }
         if (worthKeeping && !keepAsBackup(target, backupPathFor(target))) {
             log(kTag, "cannot keep the backup of " + target + ": " + errorText());
-            ::unlink(temporary.c_str());
+            sys().unlink(temporary.c_str());
             return false;
         }
     }
-    if (::rename(temporary.c_str(), target.c_str()) != 0) {
+    if (sys().rename(temporary.c_str(), target.c_str()) != 0) {
         log(kTag, "cannot replace " + target + ": " + errorText());
-        ::unlink(temporary.c_str());
+        sys().unlink(temporary.c_str());
         return false;
     }
-    syncDirectoryOfRename(parentDirectory(target));
-    return true;
+    return syncDirectoryOfRename(parentDirectory(target));
 }
 
 FileUtils::DirectorySyncBatch::DirectorySyncBatch() {
@@ -360,34 +441,94 @@ FileUtils::DirectorySyncBatch::DirectorySyncBatch() {
 
 FileUtils::DirectorySyncBatch::~DirectorySyncBatch() {
     if (--g_batchDepth > 0) return;
-    for (const std::string& dir : g_pendingDirectories) syncDirectory(dir);
+    for (const std::string& dir : g_pendingDirectories) syncDirectoryLogged(dir);
     g_pendingDirectories.clear();
+    std::vector<std::function<void()>> tasks = std::move(g_afterSyncs);
+    g_afterSyncs.clear();
+    for (std::function<void()>& task : tasks) task();
+}
+
+void FileUtils::afterDirectorySyncs(std::function<void()> task) {
+    if (g_batchDepth == 0) {
+        task();
+        return;
+    }
+    g_afterSyncs.push_back(std::move(task));
 }
 
 size_t FileUtils::pendingDirectorySyncs() {
     return g_pendingDirectories.size();
 }
 
+namespace {
+
+// A saved file read with a few quick tries while it is unreadable (a transient EMFILE or EIO, a
+// permission being fixed): bounded, at most a few milliseconds in all.
+FileUtils::FileRead readSavedFile(const std::string& path, size_t maxBytes) {
+    FileUtils::FileRead read;
+    std::string firstWhy;
+    for (int attempt = 1; attempt <= kReadTries; ++attempt) {
+        read = FileUtils::readFile(path, maxBytes);
+        if (read.status != FileUtils::ReadStatus::Unreadable) {
+            if (attempt > 1)
+                log(kTag,
+                    "read " + path + " on try " + std::to_string(attempt) + " (before: " + firstWhy + ")");
+            break;
+        }
+        if (firstWhy.empty()) firstWhy = read.why;
+        if (attempt < kReadTries) std::this_thread::sleep_for(std::chrono::milliseconds(attempt));
+    }
+    return read;
+}
+
+FileUtils::ReadResult keepUnwritten(const std::string& target, const std::string& candidate,
+                                    const std::string& why) {
+    {
+        std::lock_guard lock(keptPathsMutex());
+        keptPaths().insert(target);
+    }
+    log(kTag, "cannot read " + candidate + " (" + why + ") after " + std::to_string(kReadTries) +
+                  " tries: going on with defaults in memory; " + target +
+                  " and its backup are kept as they are and not written in this run");
+    FileUtils::ReadResult result;
+    result.origin = FileUtils::Origin::Unreadable;
+    result.found = true;
+    return result;
+}
+
+}  // namespace
+
 FileUtils::ReadResult FileUtils::readFileWithBackup(const std::string& path, const Validator& isValid,
                                                     size_t maxBytes) {
     const std::string target = normalizedFilePath(path);
     if (target.empty()) return {};
+    ReadResult result;
+    if (isKeptUnwritten(target)) {
+        result.origin = Origin::Unreadable;  // logged when it was found unreadable
+        result.found = true;
+        return result;
+    }
     const std::pair<std::string, Origin> candidates[] = {{target, Origin::Main},
                                                          {backupPathFor(target), Origin::Backup}};
     for (const auto& [candidate, origin] : candidates) {
-        std::optional<std::string> text = readWholeFile(candidate, maxBytes);
-        if (!text) continue;
+        FileRead read = readSavedFile(candidate, maxBytes);
+        if (read.status == ReadStatus::Missing) continue;
+        if (read.status == ReadStatus::Unreadable) return keepUnwritten(target, candidate, read.why);
+        result.found = true;
+        if (read.status == ReadStatus::TooLarge) continue;  // logged by readFile
         if (isValid) {
-            const Verdict verdict = isValid(*text);
+            const Verdict verdict = isValid(read.text);
             if (!verdict.usable) {
                 log(kTag, "ignoring unusable file " + candidate +
                               (verdict.reason.empty() ? "" : ": " + verdict.reason));
                 continue;
             }
         }
-        return {std::move(*text), origin};
+        result.text = std::move(read.text);
+        result.origin = origin;
+        return result;
     }
-    return {};
+    return result;
 }
 
 }  // namespace engine

@@ -46,10 +46,24 @@ class FileUtils {
     };
     using Validator = std::function<Verdict(std::string_view text)>;
 
-    enum class Origin { None, Main, Backup };
+    // Where a saved file's text came from. Unreadable: the file (or, after a broken file, its
+    // backup) is there but could not be read even after a few tries (no permission, too many
+    // open files, an I/O error, not a regular file...); the caller goes on with its defaults, and
+    // neither the file nor its backup is written over for the rest of the process.
+    enum class Origin { None, Main, Backup, Unreadable };
     struct ReadResult {
         std::string text;
         Origin origin = Origin::None;  // None: neither the file nor its ".bak" was usable
+        bool found = false;            // with None: the file or its backup was there, but broken
+    };
+
+    // One attempt at reading a file whole: read, missing (no such file or folder), unreadable
+    // now (any other failure of the system calls, or not a regular file), or over the cap.
+    enum class ReadStatus { Read, Missing, Unreadable, TooLarge };
+    struct FileRead {
+        ReadStatus status = ReadStatus::Missing;
+        std::string text;  // with Read
+        std::string why;   // with Unreadable: the system's reason
     };
 
     static FileUtils& getInstance();
@@ -88,25 +102,38 @@ class FileUtils {
     // kept as "<path>.bak" (only when it passes `keepAsBackup`, if given, so a broken file
     // never replaces a good backup); the temporary file is renamed into place and the directory
     // synced. Answers false, with one log line, when the data could not be written; the current
-    // file and its backup are then untouched.
+    // file and its backup are then untouched. A failed sync of the directory (outside a batch)
+    // also answers false, with its log line: the file is in place but may not survive a power
+    // cut, so the caller treats the save as not made and saves again. A path that could not be
+    // read (see readFileWithBackup) answers false at once, without a log line of its own.
     static bool writeFileAtomically(const std::string& path, std::string_view data,
                                     const Validator& keepAsBackup = nullptr);
     // The file's text when it can be read within the cap and passes `isValid` (if given), else
-    // that of "<path>.bak" on the same terms, else nothing. Both files are left as they are; each
-    // one that fails the check is logged once, with the check's reason.
+    // that of "<path>.bak" on the same terms, else nothing. Only a missing file, or one that was
+    // read and failed the check (logged once, with the check's reason), falls back to the backup.
+    // A file that cannot be read now is tried again a few times; when it stays unreadable the
+    // answer is Origin::Unreadable (logged once), and the path is written no more in this
+    // process (writeFileAtomically answers false for it), so that neither the file nor its backup
+    // is replaced by defaults. Both files are left as they are.
     static ReadResult readFileWithBackup(const std::string& path, const Validator& isValid = nullptr,
                                          size_t maxBytes = DEFAULT_MAX_FILE_BYTES);
     static std::string backupPathFor(const std::string& path);
 
     // A regular file read whole by its full path; nothing when missing, unreadable or too large.
     static std::optional<std::string> readWholeFile(const std::string& fullPath, size_t maxBytes);
+    // The same, telling the outcomes apart (one attempt; a file over the cap is logged).
+    static FileRead readFile(const std::string& fullPath, size_t maxBytes);
+    // Whether readFileWithBackup found the path unreadable in this process, so it is not written.
+    static bool isKeptUnwritten(const std::string& path);
+    // Forgets those paths, as a new process would (destroyInstance does it too); for tests.
+    static void forgetUnreadableFiles();
 
     // While one of these lives on a thread, the atomic writes made on that thread leave the sync of
     // their directory to the end of the outermost one, which syncs each directory once however
-    // many of its files were replaced. Each file's data is still synced before its rename, so a
-    // write answers as it does outside a batch; what waits is only the directory entry, which a
-    // power cut before the batch ends may roll back to the previous (whole) file. For a group of
-    // saves made together, such as those of one turn, that nobody is told of in between.
+    // many of its files were replaced (a directory whose sync fails is logged). Each file's data is still
+    // synced before its rename, so a write answers as it does outside a batch; what waits is only the
+    // directory entry, which a power cut before the batch ends may roll back to the previous (whole) file.
+    // For a group of saves made together, such as those of one turn, that nobody is told of in between.
     class DirectorySyncBatch {
       public:
         DirectorySyncBatch();
@@ -116,6 +143,9 @@ class FileUtils {
     };
     // How many directories wait for their sync on this thread (none outside a batch).
     static size_t pendingDirectorySyncs();
+    // Runs the task at once outside a batch; inside one, at the end of the outermost batch, after
+    // its directory syncs, in the order given: for what tells others of the batch's saves.
+    static void afterDirectorySyncs(std::function<void()> task);
 
   private:
     FileUtils();

@@ -8,7 +8,8 @@
 
 namespace engine {
 
-std::optional<KeyValueFile::Entries> KeyValueFile::parse(std::string_view text) {
+std::optional<KeyValueFile::Entries> KeyValueFile::parse(std::string_view text,
+                                                         std::vector<std::string>* leftOut) {
     if (text.size() > MAX_BYTES) return std::nullopt;
     // A raw NUL would end RapidJSON's input early; our writer escapes it, so one means damage.
     if (std::memchr(text.data(), '\0', text.size()) != nullptr) return std::nullopt;
@@ -27,6 +28,8 @@ std::optional<KeyValueFile::Entries> KeyValueFile::parse(std::string_view text) 
             entries.emplace(std::move(key), static_cast<int32_t>(value.GetInt()));
         } else if (value.IsString()) {
             entries.emplace(std::move(key), std::string(value.GetString(), value.GetStringLength()));
+        } else if (leftOut != nullptr) {
+            leftOut->push_back(std::move(key));
         }
     }
     return entries;

@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 namespace engine {
 
@@ -23,8 +24,9 @@ class KeyValueFile {
 
     // Nothing when the text is over the cap, holds a NUL byte, is not JSON, or its root is not
     // an object. Members of other types (null, arrays, objects, fractions, integers outside the
-    // 32-bit range) are left out, as if absent. Of duplicate keys the first counts.
-    static std::optional<Entries> parse(std::string_view text);
+    // 32-bit range) are left out, as if absent (their keys go to `leftOut` when given). Of
+    // duplicate keys the first counts.
+    static std::optional<Entries> parse(std::string_view text, std::vector<std::string>* leftOut = nullptr);
     // Compact JSON, keys in byte order; parse(serialize(e)) gives back e.
     static std::string serialize(const Entries& entries);
     // The bytes one entry takes in serialize's text ("key":value, without a separating comma).

@@ -6,9 +6,14 @@
 // keeps the previous file as ".bak"; loading falls back to it, then to an empty store.
 // The store's text never grows past the file cap: a change that would take it there is refused
 // (logged, and answered false), so every value the store holds can always be written.
+// Several keys that belong together (a purchase's gold and its order id) go through a Change,
+// which reaches the disk whole or not at all. A store whose file could not be read at launch
+// (see FileUtils::readFileWithBackup) starts empty and never writes over that file.
 // Engine thread only.
 
+#include <functional>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -41,6 +46,38 @@ class UserDefault {
     bool setIntegerForKey(std::string_view key, int value);
     bool setBoolForKey(std::string_view key, bool value);
     bool setStringForKey(std::string_view key, const std::string& value);
+    // Takes the key out of the store (nothing when it is absent).
+    void deleteValueForKey(std::string_view key);
+
+    // What a Change's commit came to.
+    enum class CommitResult {
+        Refused,  // over the cap: nothing of the change is kept (logged)
+        Pending,  // held in memory; the write failed (logged) and a later write takes it to disk
+        Stored,   // on disk
+    };
+    // Several keys changed as one: while a Change is open, the setters stage their values (they
+    // read back at once) without the cap check of each key, and flush() writes nothing and
+    // answers false. commit() holds the whole change against the cap and writes the store once.
+    // A Change dropped without commit() puts every key back as it was. One at a time.
+    class Change {
+      public:
+        explicit Change(UserDefault& store);
+        ~Change();
+        Change(const Change&) = delete;
+        Change& operator=(const Change&) = delete;
+        CommitResult commit();
+
+      private:
+        UserDefault& _store;
+        KeyValueFile::Entries _before;
+        size_t _bytesBefore;
+        bool _dirtyBefore;
+        bool _open = true;
+    };
+
+    // Called after every write that put all the store holds on disk (not again for writes its own
+    // call makes); one listener, kept across instances. Empty: none.
+    static void setWrittenListener(std::function<void()> listener);
 
     // Writes now when anything changed since the last write. Answers whether every value is on
     // disk (false after a failed write, which is logged; the values stay pending).
@@ -54,12 +91,16 @@ class UserDefault {
     bool set(std::string_view key, KeyValueFile::Value value);
     const KeyValueFile::Value* find(std::string_view key) const;
     bool write();
+    void logWrongType(std::string_view key, const KeyValueFile::Value& value, const char* wanted) const;
 
     std::string _path;
     KeyValueFile::Entries _entries;
     size_t _textBytes = 2;  // KeyValueFile::serializedBytes(_entries), kept up to date
     bool _dirty = false;
     bool _waitForChange = false;
+    bool _changeOpen = false;
+    bool _fileUnreadable = false;  // its file is kept as it is: nothing is written
+    mutable std::set<std::string, std::less<>> _wrongTypeLogged;  // keys read with another type
 };
 
 }  // namespace engine

@@ -8,17 +8,18 @@
 #include "game/bridge/BillingHelper.h"
 #include "game/services/EventReportManager.h"
 #include "game/state/BattleStatusManager.h"
-#include "game/state/PlayerKeys.h"
 #include "game/state/SavedBattle.h"
 
-namespace {
-
-struct Product {
+struct BillingManager::Product {
     const char* id;
     int gold;
     float cost;
     bool flashSale;
 };
+
+namespace {
+
+using Product = BillingManager::Product;
 
 constexpr Product PRODUCTS[] = {
     {BillingManager::SKU_GOLD_600, 600, 1.99f, false},
@@ -30,6 +31,13 @@ constexpr Product PRODUCTS[] = {
     {BillingManager::SKU_GOLD_13500, 13500, 29.99f, false},
     {BillingManager::SKU_FLASH_SALE_7800, 7800, 9.99f, true},
 };
+
+const Product* findProduct(const std::string& productId) {
+    for (const Product& product : PRODUCTS) {
+        if (productId == product.id) return &product;
+    }
+    return nullptr;
+}
 
 std::unique_ptr<BillingManager>& instanceSlot() {
     static std::unique_ptr<BillingManager> instance;
@@ -50,12 +58,18 @@ void BillingManager::destroyInstance() {
 
 BillingManager::BillingManager() : billingHelper(std::make_unique<BillingHelper>()) {
     loadGrantedOrders();
+    loadUnreportedOrders();
+    engine::UserDefault::setWrittenListener([this] { onStoreWritten(); });
 }
 
-BillingManager::~BillingManager() = default;
+BillingManager::~BillingManager() {
+    engine::UserDefault::setWrittenListener(nullptr);
+}
 
 void BillingManager::setup() {
     billingHelper->setup();
+    // Orders of an earlier run whose grant is on disk and whose report never went out.
+    if (!unreportedOrders.empty()) onStoreWritten();
 }
 
 void BillingManager::purchase(const std::string& productId, const std::string& viewName) {
@@ -72,30 +86,70 @@ void BillingManager::onPurchaseResult(int code, const std::string&, const Purcha
 }
 
 bool BillingManager::handlePurchaseResult(const Purchase& purchase, bool report) {
-    for (const Product& product : PRODUCTS) {
-        if (purchase.getProductId() != product.id) continue;
-        // Written without a flush: the grant below flushes the store, so the order id and the
-        // gold land on disk in the same write.
-        const bool orderKept = purchase.getOrderId().empty() || rememberOrder(purchase.getOrderId());
-        BattleStatusManager* state = BattleStatusManager::getInstance();
+    const Product* product = findProduct(purchase.getProductId());
+    if (product == nullptr) return false;
+    grant(purchase, *product, report);
+    return true;
+}
+
+void BillingManager::grant(const Purchase& purchase, const Product& product, bool report) {
+    const std::string& orderId = purchase.getOrderId();
+    const std::string what = std::string("the grant of ") + product.id + " (order \"" + orderId + "\")";
+    const std::vector<std::string> grantedBefore = grantedOrderIds;
+    BattleStatusManager* state = BattleStatusManager::getInstance();
+    engine::UserDefault::CommitResult result;
+    {
+        engine::UserDefault::Change change(engine::UserDefault::getInstance());
+        if (!orderId.empty()) rememberOrder(orderId);
+        if (report) {
+            unreportedOrders.push_back({orderId, product.id});
+            storeUnreportedOrders();
+        }
         if (product.flashSale)
             state->buyFlashSale7800();
         else
             state->addGold(product.gold, true);
-        // The store holds the new gold (the default ~gold can never equal it, so an absent key
-        // does not count) and the flush has put everything it holds on disk.
-        engine::UserDefault& store = engine::UserDefault::getInstance();
-        const bool goldKept = store.getIntegerForKey(PlayerKeys::GOLD, ~state->getGold()) == state->getGold();
-        if (!store.flush() || !orderKept || !goldKept) {
-            engine::log("billing", std::string("the grant of ") + product.id + " (order \"" +
-                                       purchase.getOrderId() +
-                                       "\") is not stored yet; the recharge is not reported");
-            return true;
-        }
-        if (report) reportRechargeResult(product.id, product.cost, purchase.getOrderId(), product.gold);
-        return true;
+        // A write that succeeds here has already reported the recharge (onStoreWritten).
+        result = change.commit();
     }
-    return false;
+    switch (result) {
+        case engine::UserDefault::CommitResult::Stored:
+            break;
+        case engine::UserDefault::CommitResult::Pending:
+            engine::log("billing", what + " is not on disk yet; its recharge is reported once it is");
+            break;
+        case engine::UserDefault::CommitResult::Refused:
+            // The store put every key back; the player state and the lists follow it.
+            grantedOrderIds = grantedBefore;
+            if (report) unreportedOrders.pop_back();
+            state->rereadPackValues();
+            engine::log("billing", what + " does not fit in the store; nothing of it is kept");
+            break;
+    }
+}
+
+void BillingManager::onStoreWritten() {
+    if (settling) return;  // the writes made below
+    settling = true;
+    reportSettledOrders();  // the write has put the removal of their mark on disk
+    if (!unreportedOrders.empty()) {
+        // Their grants are on disk now: take them out of the key, and report once that is too.
+        settledOrders.insert(settledOrders.end(), unreportedOrders.begin(), unreportedOrders.end());
+        unreportedOrders.clear();
+        engine::UserDefault& store = engine::UserDefault::getInstance();
+        store.deleteValueForKey(KEY_UNREPORTED_ORDERS);
+        if (store.flush()) reportSettledOrders();
+    }
+    settling = false;
+}
+
+void BillingManager::reportSettledOrders() {
+    std::vector<Order> orders = std::move(settledOrders);
+    settledOrders.clear();
+    for (const Order& order : orders) {
+        if (const Product* product = findProduct(order.productId))
+            reportRechargeResult(product->id, product->cost, order.orderId, product->gold);
+    }
 }
 
 void BillingManager::reportRechargeResult(const std::string& productId, float cost, const std::string& tranId,
@@ -123,11 +177,34 @@ void BillingManager::loadGrantedOrders() {
     dropOldestOrders();
 }
 
-bool BillingManager::rememberOrder(const std::string& orderId) {
+void BillingManager::loadUnreportedOrders() {
+    engine::UserDefault& store = engine::UserDefault::getInstance();
+    const std::string text = store.getStringForKey(KEY_UNREPORTED_ORDERS, "");
+    if (text.empty()) return;
+    const auto items = decodeIdList(text);
+    const size_t known = items ? items->size() / 2 * 2 : 0;
+    for (size_t i = 0; i < known; i += 2) {
+        if (findProduct((*items)[i + 1]) != nullptr)
+            unreportedOrders.push_back({(*items)[i], (*items)[i + 1]});
+    }
+    if (!items || known != items->size() || unreportedOrders.size() * 2 != known)
+        engine::log("billing", std::string("ignoring what of \"") + KEY_UNREPORTED_ORDERS +
+                                   "\" is not pairs of an order id and a known product id");
+}
+
+void BillingManager::rememberOrder(const std::string& orderId) {
     grantedOrderIds.push_back(orderId);
     dropOldestOrders();
-    return engine::UserDefault::getInstance().setStringForKey(KEY_GRANTED_ORDER_IDS,
-                                                              encodeIdList(grantedOrderIds));
+    engine::UserDefault::getInstance().setStringForKey(KEY_GRANTED_ORDER_IDS, encodeIdList(grantedOrderIds));
+}
+
+void BillingManager::storeUnreportedOrders() {
+    std::vector<std::string> items;
+    for (const Order& order : unreportedOrders) {
+        items.push_back(order.orderId);
+        items.push_back(order.productId);
+    }
+    engine::UserDefault::getInstance().setStringForKey(KEY_UNREPORTED_ORDERS, encodeIdList(items));
 }
 
 void BillingManager::dropOldestOrders() {

@@ -52,7 +52,9 @@ class EventReportManager {
 
     static EventReportManager* getInstance();
 
-    // Hands the event to the host at once; the host call has returned when this returns.
+    // Hands the event to the host at once, and the host call has returned when this returns;
+    // during a group of saves that share one directory sync (FileUtils::DirectorySyncBatch), after
+    // that sync instead, so that no report runs ahead of the saves it describes.
     void logEvent(std::string name, std::map<std::string, std::string> params);
 
     EventReportManager(const EventReportManager&) = delete;

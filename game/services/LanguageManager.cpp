@@ -1,13 +1,16 @@
 #include "game/services/LanguageManager.h"
 
 #include <rapidjson/document.h>
+#include <rapidjson/error/en.h>
 
 #include <cstdarg>
 #include <cstdio>
+#include <optional>
 #include <vector>
 
 #include "engine/platform/Device.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/platform/Log.h"
 #include "game/services/FormatPlaceholders.h"
 
 namespace {
@@ -50,14 +53,31 @@ void LanguageManager::loadTextMap() {
         language = LANGUAGE_DEFAULT;
         path = textFilePath(language);
     }
-    loadTextMapFromText(files.getStringFromFile(path, MAX_TEXT_FILE_BYTES));
+    const std::string full = files.fullPathForFilename(path);
+    const std::optional<std::string> text =
+        full.empty() ? std::nullopt : engine::FileUtils::readWholeFile(full, MAX_TEXT_FILE_BYTES);
+    if (!text) {
+        engine::log("language", "cannot read the language file " + path +
+                                    " (missing, unreadable or over its size cap); the texts' keys show");
+        return;
+    }
+    loadTextMapFromText(*text, path);
 }
 
-size_t LanguageManager::loadTextMapFromText(std::string_view text) {
+size_t LanguageManager::loadTextMapFromText(std::string_view text, const std::string& name) {
     textMap.clear();
     rapidjson::Document document;
-    document.Parse<rapidjson::kParseIterativeFlag>(text.data(), text.size());
-    if (document.HasParseError() || !document.IsArray()) return 0;
+    document.Parse<rapidjson::kParseIterativeFlag | rapidjson::kParseValidateEncodingFlag>(text.data(),
+                                                                                           text.size());
+    if (document.HasParseError() || !document.IsArray()) {
+        const std::string why = !document.HasParseError() ? std::string("not an array")
+                                : document.GetParseError() == rapidjson::kParseErrorStringInvalidEncoding
+                                    ? "not valid UTF-8"
+                                    : std::string(rapidjson::GetParseError_En(document.GetParseError()));
+        engine::log("language", "ignoring the language file " + name + ": " + why + " (at byte " +
+                                    std::to_string(document.GetErrorOffset()) + "); the texts' keys show");
+        return 0;
+    }
     for (const auto& element : document.GetArray()) {
         if (!element.IsObject()) continue;
         auto key = element.FindMember("key");

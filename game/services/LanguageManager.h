@@ -27,8 +27,9 @@ class LanguageManager {
     const std::string& getLanguage() const { return language; }
 
     // Replaces the texts with those of a language file's content; a text that is not a JSON
-    // array leaves no texts. Answers the number of entries kept.
-    size_t loadTextMapFromText(std::string_view text);
+    // array of valid UTF-8 leaves no texts, with one log line naming `name` and why. Answers the
+    // number of entries kept.
+    size_t loadTextMapFromText(std::string_view text, const std::string& name = "(text)");
 
     LanguageManager(const LanguageManager&) = delete;
     LanguageManager& operator=(const LanguageManager&) = delete;

@@ -257,6 +257,17 @@ void BattleStatusManager::buyFlashSale7800() {
     post(EVENT_BUY_FLASH_SALE);
 }
 
+void BattleStatusManager::rereadPackValues() {
+    // The defaults are those of construction.
+    gold = store().getIntegerForKey(PlayerKeys::GOLD, 0);
+    flashSaleEndTime = store().getIntegerForKey(PlayerKeys::FLASH_SALE_END_TIME, 0);
+    propsReflection = store().getIntegerForKey(PlayerKeys::PROPS_REFLECTION_COUNTER, 1);
+    propsRollback = store().getIntegerForKey(PlayerKeys::PROPS_ROLLBACK_COUNTER, 1);
+    post(EVENT_GOLD_UPDATED);
+    post(EVENT_PROPS_REFLECTION_UPDATED);
+    post(EVENT_PROPS_ROLLBACK_UPDATED);
+}
+
 // ---- Rating
 
 bool BattleStatusManager::canShowRateGuide() const {

@@ -50,6 +50,8 @@ void BattleStatusManager::saveBattleStatus() {
 
 bool BattleStatusManager::restoreBattleStatus() {
     gainedNewBalls = 0;
+    // A file that cannot be read now answers false like a missing one; the file layer has logged
+    // it and keeps it from being written over by the new battle that follows.
     auto read =
         engine::FileUtils::readFileWithBackup(gameDataPath, checkSavedBattle, jsontext::MAX_TEXT_BYTES);
     return parseBattleStatus(read.text);
@@ -123,23 +125,23 @@ std::vector<std::string> BattleStatusManager::getOwnedBallIds() const {
     return ids;
 }
 
-void BattleStatusManager::saveBallStatus() {
+bool BattleStatusManager::saveBallStatus() {
     std::set<std::string> ids = unknownOwnedBallIds;
     for (const auto& [ballId, skin] : ownedBallConfigs) ids.insert(ballId);
-    engine::FileUtils::writeFileAtomically(
+    return engine::FileUtils::writeFileAtomically(
         getBallStatusPath(), encodeIdList(std::vector<std::string>(ids.begin(), ids.end())), isOwnedBallList);
 }
 
 void BattleStatusManager::loadBallStatus() {
-    const std::string path = getBallStatusPath();
-    const bool exists = engine::FileUtils::getInstance().isFileExist(path) ||
-                        engine::FileUtils::getInstance().isFileExist(engine::FileUtils::backupPathFor(path));
-    if (exists) {
-        auto read = engine::FileUtils::readFileWithBackup(path, isOwnedBallList, jsontext::MAX_TEXT_BYTES);
-        auto ids = decodeIdList(read.text);
-        // Neither the file nor its backup is readable: keep what the skin table grants, and do
-        // not overwrite what may still be recovered by hand.
-        if (!ids) return;
+    auto read =
+        engine::FileUtils::readFileWithBackup(getBallStatusPath(), isOwnedBallList, jsontext::MAX_TEXT_BYTES);
+    if (read.origin == engine::FileUtils::Origin::Unreadable ||
+        (read.origin == engine::FileUtils::Origin::None && read.found)) {
+        // The file or its backup is there but cannot be read now, or neither is readable: keep
+        // what the skin table grants, and do not overwrite what may still be recovered.
+        return;
+    }
+    if (auto ids = decodeIdList(read.text)) {
         for (const auto& ballId : *ids) {
             if (BallConfig* skin = getBallConfigFromMap(ballId))
                 ownedBallConfigs[ballId] = skin;

@@ -188,6 +188,9 @@ class BattleStatusManager {
     int64_t getLastLotteryTime() const { return lastLotteryTime; }
     int64_t getFalshSaleEndTime() const { return flashSaleEndTime; }
     void buyFlashSale7800();
+    // Takes the gold, the reflection and rollback props and the flash sale's end back from the
+    // key-value store, and tells the views: after a purchase whose change the store refused.
+    void rereadPackValues();
     bool canShowRateGuide() const;
     void showRateGuide();
     void clickRate();
@@ -213,7 +216,8 @@ class BattleStatusManager {
     // Whether it has been built.
     static bool hasInstance();
     void initGoalScore();
-    void saveBallStatus();
+    // Answers whether the owned skins are on disk.
+    bool saveBallStatus();
     void loadBallStatus();
     const std::string& getGameDataPath() const { return gameDataPath; }
     std::string getBallStatusPath() const;

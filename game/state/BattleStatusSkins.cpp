@@ -68,10 +68,16 @@ void BattleStatusManager::selectBall(const std::string& ballId) {
 bool BattleStatusManager::buyBall(const std::string& ballId) {
     BallConfig* skin = getBallConfigFromMap(ballId);
     if (!skin || gold < skin->getPrice()) return false;
+    // The skin is on disk before its price is taken: a failed save sells nothing (the gold stays),
+    // and a store write that fails after it keeps the new gold pending for the next write.
+    const bool ownedBefore = ownedBallConfigs.count(ballId) > 0;
+    ownedBallConfigs[ballId] = skin;
+    if (!saveBallStatus()) {
+        if (!ownedBefore) ownedBallConfigs.erase(ballId);
+        return false;
+    }
     addGold(stateutil::clampToInt(-int64_t{skin->getPrice()}), false);
     selectBall(ballId);
-    ownedBallConfigs[ballId] = skin;
-    saveBallStatus();
     reportBattleStatus(
         EventReportManager::EVENT_BUY_BALL_SKIN,
         {{"id", ballId}, {"cost", std::to_string(skin->getPrice())}, {"gold", std::to_string(gold)}});

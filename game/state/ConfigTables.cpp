@@ -2,18 +2,38 @@
 
 #include <climits>
 #include <cstdint>
+#include <optional>
 #include <string>
 
+#include "engine/platform/Log.h"
 #include "game/state/JsonText.h"
 
 namespace configtables {
 namespace {
 
+// The table being read and the element at hand, for the line that says why a value fell back.
+struct Where {
+    const char* table;
+    size_t element = 0;
+};
+
+void fellBack(const Where& where, const std::string& why) {
+    engine::log("config",
+                std::string(where.table) + " table, element " + std::to_string(where.element) + ": " + why);
+}
+
 // Every named member must be a string, else the element is skipped.
-bool allStrings(const rapidjson::Value& element, std::initializer_list<const char*> names) {
-    if (!element.IsObject()) return false;
+bool allStrings(const Where& where, const rapidjson::Value& element,
+                std::initializer_list<const char*> names) {
+    if (!element.IsObject()) {
+        fellBack(where, "not an object; skipped");
+        return false;
+    }
     for (const char* name : names) {
-        if (!jsontext::stringMember(element, name)) return false;
+        if (!jsontext::stringMember(element, name)) {
+            fellBack(where, std::string("\"") + name + "\" is missing or not a string; skipped");
+            return false;
+        }
     }
     return true;
 }
@@ -23,15 +43,48 @@ std::string text(const rapidjson::Value& element, const char* name) {
     return v ? std::string(v->GetString(), v->GetStringLength()) : std::string();
 }
 
-int numberText(const rapidjson::Value& element, const char* name, int fallback) {
-    return jsontext::scanInt(text(element, name)).value_or(fallback);
+// Whether the text's leading integer (as scanInt reads it) fits in an int.
+bool fitsInt(std::string_view text) {
+    size_t i = 0;
+    while (i < text.size() && (text[i] == ' ' || (text[i] >= '\t' && text[i] <= '\r'))) ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+    int64_t value = 0;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+        value = value * 10 + (text[i] - '0');
+        if (value > int64_t{INT_MAX} + 1) return false;
+    }
+    return negative ? -value >= INT_MIN : value <= INT_MAX;
+}
+
+int numberText(const Where& where, const rapidjson::Value& element, const char* name, int fallback) {
+    const std::string value = text(element, name);
+    const std::optional<int> number = jsontext::scanInt(value);
+    if (!number) {
+        fellBack(where,
+                 std::string("\"") + name + "\" holds no number; taken as " + std::to_string(fallback));
+        return fallback;
+    }
+    if (!fitsInt(value))
+        fellBack(where, std::string("\"") + name + "\" is out of the int range; taken as " +
+                            std::to_string(*number));
+    return *number;
 }
 
 template <class F>
-void forEachElement(std::string_view source, F&& f) {
+void forEachElement(std::string_view source, const char* table, F&& f) {
     rapidjson::Document doc;
-    if (!jsontext::parse(source, doc) || !doc.IsArray()) return;
-    for (const auto& element : doc.GetArray()) f(element);
+    Where where{table};
+    if (!jsontext::parse(source, doc) || !doc.IsArray()) {
+        // An empty text is a table the host does not supply, not a broken one.
+        if (!source.empty())
+            engine::log("config", std::string(table) + " table: not a JSON array; left empty");
+        return;
+    }
+    for (const auto& element : doc.GetArray()) {
+        f(where, element);
+        ++where.element;
+    }
 }
 
 int clampToInt(int64_t v) {
@@ -57,41 +110,42 @@ void walkTail(int previous, int last, F&& append) {
 
 std::vector<BallConfig> parseBallConfigs(std::string_view source) {
     std::vector<BallConfig> out;
-    forEachElement(source, [&](const rapidjson::Value& e) {
-        if (!allStrings(e, {"id", "name", "icon", "price", "particle"})) return;
+    forEachElement(source, "ball", [&](const Where& w, const rapidjson::Value& e) {
+        if (!allStrings(w, e, {"id", "name", "icon", "price", "particle"})) return;
         out.emplace_back(text(e, "id"), text(e, "name"), text(e, "icon"), text(e, "particle"),
-                         numberText(e, "price", 0));
+                         numberText(w, e, "price", 0));
     });
     return out;
 }
 
 std::vector<StartLevelConfig> parseStartLevelConfigs(std::string_view source) {
     std::vector<StartLevelConfig> out;
-    forEachElement(source, [&](const rapidjson::Value& e) {
-        if (!allStrings(e, {"id", "level", "balls", "firstAnim", "notFirstAnim"})) return;
-        out.emplace_back(numberText(e, "id", 0), numberText(e, "level", 0), numberText(e, "balls", 0),
-                         text(e, "firstAnim"), text(e, "notFirstAnim"));
+    forEachElement(source, "start level", [&](const Where& w, const rapidjson::Value& e) {
+        if (!allStrings(w, e, {"id", "level", "balls", "firstAnim", "notFirstAnim"})) return;
+        out.emplace_back(numberText(w, e, "id", 0), numberText(w, e, "level", 0),
+                         numberText(w, e, "balls", 0), text(e, "firstAnim"), text(e, "notFirstAnim"));
     });
     return out;
 }
 
 std::vector<GiftConfig> parseGiftConfigs(std::string_view source) {
     std::vector<GiftConfig> out;
-    forEachElement(source, [&](const rapidjson::Value& e) {
-        if (!allStrings(e, {"id", "level", "gifttype", "giftnumber", "gold", "ad", "multiple"})) return;
-        out.emplace_back(numberText(e, "id", 0), numberText(e, "level", 0), numberText(e, "gifttype", 0),
-                         numberText(e, "giftnumber", 0), numberText(e, "gold", 0), numberText(e, "ad", -1),
-                         numberText(e, "multiple", 0));
+    forEachElement(source, "gift", [&](const Where& w, const rapidjson::Value& e) {
+        if (!allStrings(w, e, {"id", "level", "gifttype", "giftnumber", "gold", "ad", "multiple"})) return;
+        out.emplace_back(numberText(w, e, "id", 0), numberText(w, e, "level", 0),
+                         numberText(w, e, "gifttype", 0), numberText(w, e, "giftnumber", 0),
+                         numberText(w, e, "gold", 0), numberText(w, e, "ad", -1),
+                         numberText(w, e, "multiple", 0));
     });
     return out;
 }
 
 std::vector<LotteryConfig> parseLotteryConfigs(std::string_view source) {
     std::vector<LotteryConfig> out;
-    forEachElement(source, [&](const rapidjson::Value& e) {
-        if (!allStrings(e, {"id", "key", "count", "probability"})) return;
-        out.emplace_back(text(e, "id"), text(e, "key"), numberText(e, "count", 0),
-                         numberText(e, "probability", 0));
+    forEachElement(source, "lottery", [&](const Where& w, const rapidjson::Value& e) {
+        if (!allStrings(w, e, {"id", "key", "count", "probability"})) return;
+        out.emplace_back(text(e, "id"), text(e, "key"), numberText(w, e, "count", 0),
+                         numberText(w, e, "probability", 0));
     });
     return out;
 }

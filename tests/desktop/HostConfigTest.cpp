@@ -7,6 +7,7 @@
 
 #include "desktop/host/RemoteConfigHost.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/platform/LogCapture.h"
 
 namespace {
 
@@ -73,6 +74,7 @@ TEST(HostConfig, BrokenConfigurationGivesTheDefaultsAndAReason) {
 }
 
 TEST(HostConfig, MembersOfTheWrongTypeKeepTheirDefaults) {
+    engine::LogCapture logs;
     auto config = HostConfig::parse(
         R"({"remote_config": [1], "ads": {"rewarded_loaded": "no", "reward_delay_seconds": -3, "reward_pays": false},
             "store": {"purchase_result_code": "7", "store_page_opens": false}})",
@@ -84,6 +86,22 @@ TEST(HostConfig, MembersOfTheWrongTypeKeepTheirDefaults) {
     EXPECT_FALSE(config->ads.rewardPays);
     EXPECT_EQ(config->store.purchaseResultCode, 0);
     EXPECT_FALSE(config->store.storePageOpens);
+    // One line for each member that kept its default.
+    EXPECT_EQ(logs.count(), 4u);
+    for (const char* name :
+         {"remote_config", "rewarded_loaded", "reward_delay_seconds", "purchase_result_code"})
+        EXPECT_EQ(logs.countContaining(std::string("\"") + name + "\" is not"), 1u) << name;
+    logs.clear();
+    config = HostConfig::parse(R"({"ads": 5, "store": "x"})", nullptr);
+    ASSERT_TRUE(config.has_value());
+    EXPECT_EQ(logs.countContaining("\"ads\" is not an object"), 1u);
+    EXPECT_EQ(logs.countContaining("\"store\" is not an object"), 1u);
+}
+
+TEST(HostConfig, InvalidUtf8IsRefusedWithItsReason) {
+    std::string error;
+    EXPECT_FALSE(HostConfig::parse("{\"remote_config\":{\"k\":\"caf\xe9\"}}", &error).has_value());
+    EXPECT_EQ(error, "the host configuration is not valid UTF-8");
 }
 
 TEST(HostConfig, DeepNestingIsRefusedWithoutOverflow) {

@@ -4,10 +4,13 @@
 #include <stdlib.h>
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <filesystem>
+#include <vector>
 
 #include "FileHelpers.h"
 #include "engine/platform/LogCapture.h"
+#include "support/FaultyCalls.h"
 
 using engine::FileUtils;
 namespace fs = std::filesystem;
@@ -274,4 +277,86 @@ TEST_F(FileUtilsTest, EachRejectedFileIsLoggedOnceWithTheCheckReason) {
     EXPECT_TRUE(FileUtils::writeFileAtomically(path, "ok new", check));
     EXPECT_EQ(logs.count(), 0u);
     EXPECT_EQ(readText(path + ".bak"), "ok backup") << "the rejected file did not replace it";
+}
+
+// A folder sync that fails is a failed save, with a line saying so: outside a batch the write
+// answers false; in a batch the batch's end says it. What waits for a batch's syncs runs after them.
+TEST_F(FileUtilsTest, AFailedFolderSyncIsAFailedSaveAndWhatWaitsForItRunsAfter) {
+    std::vector<std::string> order;
+    const std::string folder = dir.path().substr(0, dir.path().size() - 1);
+    testsupport::FaultyCalls faults(folder, [&](testsupport::Call call, const std::string& path, bool) {
+        if (call != testsupport::Call::Fsync || path != folder) return 0;
+        order.push_back("folder sync");
+        return EIO;
+    });
+    {
+        engine::LogCapture logs;
+        EXPECT_FALSE(FileUtils::writeFileAtomically(dir.file("a.json"), "{a}"));
+        EXPECT_EQ(readText(dir.file("a.json")), "{a}") << "in place, but not known to be durable";
+        EXPECT_EQ(logs.countContaining("cannot sync the folder"), 1u);
+    }
+    engine::LogCapture logs;
+    {
+        FileUtils::DirectorySyncBatch batch;
+        EXPECT_TRUE(FileUtils::writeFileAtomically(dir.file("a.json"), "{a2}"));
+        FileUtils::afterDirectorySyncs([&] { order.push_back("report"); });
+        EXPECT_EQ(order.size(), 1u) << "waits for the batch";
+    }
+    EXPECT_EQ(order, (std::vector<std::string>{"folder sync", "folder sync", "report"}));
+    EXPECT_EQ(logs.countContaining("cannot sync the folder"), 1u);
+    FileUtils::afterDirectorySyncs([&] { order.push_back("at once"); });
+    EXPECT_EQ(order.back(), "at once");
+}
+
+// What the backed-up read tells apart: missing and broken files fall back to the backup; a file
+// that cannot be read now is tried again, and when it stays unreadable nothing falls back and
+// the path is not written over.
+TEST_F(FileUtilsTest, BackedUpReadTellsMissingUnreadableAndBrokenApart) {
+    struct Case {
+        const char* what;
+        bool main;           // the file is there (holding "main")
+        bool mainBroken;     // ... holding "broken" instead
+        int mainFailures;    // opens of the file that fail
+        int backupFailures;  // opens of its backup that fail
+        FileUtils::Origin origin;
+        const char* text;
+    } cases[] = {
+        {"read", true, false, 0, 0, FileUtils::Origin::Main, "main"},
+        {"read on the third try", true, false, 2, 0, FileUtils::Origin::Main, "main"},
+        {"missing", false, false, 0, 0, FileUtils::Origin::Backup, "backup"},
+        {"broken", true, true, 0, 0, FileUtils::Origin::Backup, "backup"},
+        {"unreadable", true, false, 3, 0, FileUtils::Origin::Unreadable, ""},
+        {"broken, its backup unreadable", true, true, 0, 3, FileUtils::Origin::Unreadable, ""},
+    };
+    auto valid = [](std::string_view text) { return text != "broken"; };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FileUtils::forgetUnreadableFiles();
+        const std::string path = dir.file("f" + std::to_string(n++) + ".json");
+        if (c.main) writeText(path, c.mainBroken ? "broken" : "main");
+        writeText(path + ".bak", "backup");
+        int mainLeft = c.mainFailures;
+        int backupLeft = c.backupFailures;
+        FileUtils::ReadResult read;
+        {
+            testsupport::FaultyCalls faults(
+                dir.path(), [&](testsupport::Call call, const std::string& p, bool) {
+                    int* left = p == path ? &mainLeft : p == path + ".bak" ? &backupLeft : nullptr;
+                    if (call != testsupport::Call::Open || left == nullptr || *left == 0) return 0;
+                    --*left;
+                    return EACCES;
+                });
+            read = FileUtils::readFileWithBackup(path, valid);
+        }
+        EXPECT_EQ(read.origin, c.origin);
+        EXPECT_EQ(read.text, c.text);
+        const bool kept = c.origin == FileUtils::Origin::Unreadable;
+        EXPECT_EQ(FileUtils::isKeptUnwritten(path), kept);
+        EXPECT_EQ(FileUtils::writeFileAtomically(path, "new"), !kept);
+        if (kept) {
+            EXPECT_EQ(readText(path + ".bak"), "backup");
+        }
+    }
+    FileUtils::forgetUnreadableFiles();
 }

@@ -174,3 +174,19 @@ TEST_F(UserDefaultTest, FailedWriteWaitsForTheNextChangeOrFlush) {
     UserDefault::endOfFrame();
     EXPECT_EQ(readText(storePath()), R"({"GOLD":3})");
 }
+
+// A store whose keys hold values of other types reads their defaults, and says so: once at load
+// for members of no storable type, once per key read with another type.
+TEST_F(UserDefaultTest, WrongTypedKeysSayWhyTheyReadTheirDefaults) {
+    writeText(storePath(), R"({"GOLD":"5590","BEST_SCORE":1.5,"GIFTS":[1],"SOUND":true})");
+    engine::LogCapture logs;
+    engine::UserDefault& store = reload();
+    EXPECT_EQ(logs.countContaining("\"BEST_SCORE\", \"GIFTS\""), 1u);
+    EXPECT_EQ(store.getIntegerForKey("GOLD", 0), 0);
+    EXPECT_EQ(store.getIntegerForKey("GOLD", 0), 0);
+    EXPECT_EQ(store.getIntegerForKey("SOUND", 0), 0);
+    EXPECT_EQ(store.getIntegerForKey("BEST_SCORE", 0), 0);
+    EXPECT_EQ(logs.countContaining("\"GOLD\" in " + storePath() + " holds a string, not an int"), 1u);
+    EXPECT_EQ(logs.countContaining("\"SOUND\" in " + storePath() + " holds a bool, not an int"), 1u);
+    EXPECT_EQ(logs.count(), 3u);
+}

@@ -235,24 +235,87 @@ TEST_F(Billing, TheLatestGrantedOrdersAreKeptAndEveryGoldIsStored) {
     }
 }
 
-// A grant whose gold cannot be written yet stays in memory but is not reported; it is reported
-// for none of its later writes either, and the gold lands with the next write that works.
-TEST_F(Billing, AGrantIsReportedOnlyOnceItsGoldIsStored) {
-    state();
-    std::filesystem::create_directory(writable() + "UserDefault.json.tmp");
-    engine::LogCapture logs;
-    billing()->onPurchaseResult(0, "",
-                                purchaseOf(R"({"orderId":"GPA.9","productId":"com.quarvelo.gold_1650"})"));
-    EXPECT_EQ(state()->getGold(), 1650);
-    EXPECT_TRUE(host.eventsNamed("EVENT_RECHARGE_FINISH").empty());
-    bool said = false;
-    for (const auto& line : logs.lines())
-        said = said || line.message.find("not reported") != std::string::npos;
-    EXPECT_TRUE(said);
-    std::filesystem::remove(writable() + "UserDefault.json.tmp");
-    relaunch();
-    EXPECT_EQ(state()->getGold(), 1650);
-    EXPECT_TRUE(billing()->isOrderGranted("GPA.9"));
+// A grant whose write fails stays in memory, unreported; a redelivery grants nothing more; the
+// grant is reported once it reaches the disk: with a later save of the same run, or, when the
+// run ends first, at the next launch. Never again after that.
+TEST_F(Billing, AGrantSavedLateIsReportedThenExactlyOnce) {
+    const Purchase order = purchaseOf(R"({"orderId":"GPA.9","productId":"com.quarvelo.gold_1650"})");
+    auto recharges = [this] { return host.eventsNamed("EVENT_RECHARGE_FINISH"); };
+    for (const bool laterSaveInTheSameRun : {true, false}) {
+        SCOPED_TRACE(laterSaveInTheSameRun ? "a later save of the run" : "the next launch");
+        std::filesystem::remove_all(writable());
+        std::filesystem::create_directories(writable());
+        relaunch();
+        state();
+        host.clearRecords();
+        std::filesystem::create_directory(writable() + "UserDefault.json.tmp");  // every write fails
+        engine::LogCapture logs;
+        billing()->onPurchaseResult(0, "", order);
+        billing()->onPurchaseResult(0, "", order);
+        EXPECT_EQ(state()->getGold(), 1650) << "granted once, in memory";
+        EXPECT_TRUE(recharges().empty());
+        EXPECT_GT(logs.countContaining("not on disk yet"), 0u);
+        std::filesystem::remove(writable() + "UserDefault.json.tmp");
+        if (laterSaveInTheSameRun) {
+            state()->setLastDieLevel(30);  // any save that flushes the store
+        } else {
+            relaunch();
+            billing()->setup();
+        }
+        ASSERT_EQ(recharges().size(), 1u);
+        EXPECT_EQ(recharges()[0].params["tranId"], "GPA.9");
+        EXPECT_EQ(recharges()[0].params["gold"], "1650");
+        host.clearRecords();
+        billing()->onPurchaseResult(0, "", order);
+        relaunch();
+        billing()->setup();
+        EXPECT_TRUE(recharges().empty()) << "reported once only";
+        EXPECT_EQ(state()->getGold(), 1650);
+        EXPECT_TRUE(billing()->isOrderGranted("GPA.9"));
+    }
+}
+
+// A grant is one change of the store: when the order id and the gold do not fit together under
+// the store's cap, neither is kept (in memory or on disk) nor reported, so replaying the order on
+// later launches never grants it twice; with room for the whole change both are kept.
+TEST_F(Billing, AGrantIsOneChangeOfTheStore) {
+    // The order id's entry with its comma; the gold then takes one byte more (9590 to 10190).
+    const size_t idRoom = engine::KeyValueFile::entryBytes(BillingManager::KEY_GRANTED_ORDER_IDS,
+                                                           std::string(R"(["GPA.77"])")) +
+                          1;
+    struct Case {
+        const char* what;
+        size_t room;  // bytes left under the cap before the purchase
+        bool granted;
+    } cases[] = {
+        {"six bytes of room", 6, false},
+        {"room for the id but not the gold", idRoom, false},
+        {"room for the whole change", 400, true},
+    };
+    const Purchase order = purchaseOf(R"({"orderId":"GPA.77","productId":"com.quarvelo.gold_600"})");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(writable());
+        std::filesystem::create_directories(writable());
+        relaunch();
+        engine::UserDefault& store = engine::UserDefault::getInstance();
+        state()->addGold(9590 - state()->getGold(), false);
+        // A filler that leaves exactly `room` bytes under the cap.
+        const size_t others = readFile("UserDefault.json").size();
+        const size_t fillerEntry = engine::KeyValueFile::entryBytes("FILLER", std::string());
+        ASSERT_TRUE(store.setStringForKey(
+            "FILLER", std::string(engine::KeyValueFile::MAX_BYTES - c.room - others - fillerEntry - 1, 'f')));
+        ASSERT_TRUE(store.flush());
+        host.clearRecords();
+        for (int launch = 0; launch < 3; ++launch) {
+            billing()->onPurchaseResult(0, "", order);
+            relaunch();
+            billing()->setup();
+        }
+        EXPECT_EQ(state()->getGold(), c.granted ? 10190 : 9590);
+        EXPECT_EQ(billing()->isOrderGranted("GPA.77"), c.granted);
+        EXPECT_EQ(host.eventsNamed("EVENT_RECHARGE_FINISH").size(), c.granted ? 1u : 0u);
+    }
 }
 
 TEST_F(Billing, ResultsWithoutAnOrderIdGrantEveryTime) {

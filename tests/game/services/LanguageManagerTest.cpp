@@ -6,6 +6,7 @@
 
 #include "engine/platform/Device.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/platform/LogCapture.h"
 
 namespace {
 
@@ -74,14 +75,28 @@ TEST_F(LanguageManagerTest, FileWhoseRootIsNotAnArrayLeavesEnglishTexts) {
     EXPECT_EQ(lm->getImgPath("a.png"), "lang/res/en/a.png");
 }
 
-TEST(LanguageManagerText, BrokenTextsLeaveNoEntries) {
+// Each broken text leaves no entries and says why in one line naming the file.
+TEST(LanguageManagerText, BrokenTextsLeaveNoEntriesAndSayWhy) {
     LanguageManager* lm = LanguageManager::getInstance();
-    for (const char* text : {"", "[", "{}", "42", "[{\"key\":\"BEST\",\"content\":\"X\"}", "\xff\xfe"}) {
-        EXPECT_EQ(lm->loadTextMapFromText(text), 0u) << text;
+    struct Case {
+        std::string text;
+        const char* says;
+    } cases[] = {
+        {"", "The document is empty"},
+        {"[", "ignoring"},
+        {"{}", "not an array"},
+        {"42", "not an array"},
+        {"[{\"key\":\"BEST\",\"content\":\"X\"}", "ignoring"},  // truncated
+        {"\xff\xfe", "ignoring"},
+        {"[{\"key\":\"BEST\",\"content\":\"d\xe9j\xe0\"}]", "not valid UTF-8"},
+        {std::string(100000, '['), "ignoring"},  // deep nesting, refused without running out of stack
+    };
+    for (const Case& c : cases) {
+        engine::LogCapture logs;
+        EXPECT_EQ(lm->loadTextMapFromText(c.text, "lang/xx_text.json"), 0u) << c.text.substr(0, 40);
+        EXPECT_EQ(logs.countContaining("lang/xx_text.json"), 1u) << c.text.substr(0, 40);
+        EXPECT_EQ(logs.countContaining(c.says), 1u) << c.text.substr(0, 40);
     }
-    // Deep nesting is refused without running out of stack.
-    std::string deep(100000, '[');
-    EXPECT_EQ(lm->loadTextMapFromText(deep), 0u);
     EXPECT_EQ(lm->getText("BEST"), "BEST");
 }
 

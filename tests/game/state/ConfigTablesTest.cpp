@@ -2,6 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/platform/LogCapture.h"
 #include "game/state/JsonText.h"
 
 using namespace configtables;
@@ -165,4 +171,45 @@ TEST(LotteryConfigs, ReadsPrizes) {
     EXPECT_EQ(prizes[0].getProbability(), 30);
     EXPECT_EQ(prizes[1].getCount(), 0);
     EXPECT_EQ(prizes[1].getProbability(), 0);
+}
+
+// Every value of a table that falls back says so, naming the table, the element and the member.
+TEST(ConfigTableLines, EachFallbackSaysWhy) {
+    struct Case {
+        const char* what;
+        std::function<void()> parse;
+        std::vector<std::string> says;
+    } cases[] = {
+        {"a wrong-typed member",
+         [] { parseBallConfigs(R"([{"id":5,"name":"n","icon":"i","price":"5","particle":""}])"); },
+         {"ball table, element 0: \"id\" is missing or not a string; skipped"}},
+        {"not an object",
+         [] { parseGiftConfigs(R"([7])"); },
+         {"gift table, element 0: not an object; skipped"}},
+        {"huge numbers",
+         [] {
+             parseStartLevelConfigs(
+                 R"([{"id":"1","level":"99999999999","balls":"-99999999999","firstAnim":"a","notFirstAnim":"b"}])");
+         },
+         {"start level table, element 0: \"balls\" is out of the int range; taken as -2147483648",
+          "start level table, element 0: \"level\" is out of the int range; taken as 2147483647"}},
+        {"no number",
+         [] { parseLotteryConfigs(R"([{"id":"1","key":"k","count":"x","probability":"5"}])"); },
+         {"lottery table, element 0: \"count\" holds no number; taken as 0"}},
+        {"not an array", [] { parseGiftConfigs("{}"); }, {"gift table: not a JSON array; left empty"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine::LogCapture logs;
+        c.parse();
+        std::vector<std::string> said;
+        for (const auto& line : logs.lines()) said.push_back(line.message);
+        std::sort(said.begin(), said.end());  // the members of one element are read in any order
+        EXPECT_EQ(said, c.says);
+    }
+    engine::LogCapture logs;
+    parseGiftConfigs(
+        R"([{"id":"1","level":"25","gifttype":"1","giftnumber":"2","gold":"30","ad":"0","multiple":"3"}])");
+    parseBallConfigs("");
+    EXPECT_EQ(logs.count(), 0u) << "a good table, or none at all, says nothing";
 }

@@ -43,6 +43,7 @@ void PlayerStateFixture::relaunch() {
     AdPlayerManager::destroyInstance();
     BillingManager::destroyInstance();
     engine::UserDefault::destroyInstance();
+    engine::FileUtils::forgetUnreadableFiles();  // a new process
 }
 
 void PlayerStateFixture::writeFile(const std::string& name, const std::string& text) const {
