@@ -129,7 +129,7 @@ BattleStatusManager::BattleStatusManager() : randomDraw(&engine::Random::uniform
     lastGainScore = store.getIntegerForKey(PlayerKeys::LAST_GAIN_SCORE, 0);
     lastDieLevel = store.getIntegerForKey(PlayerKeys::LAST_DIE_LEVEL, rowIndex);
     freeRevivalTimes = store.getIntegerForKey(PlayerKeys::FREE_REVIVAL_TIMES, 0);
-    lastFreeRevivalRefillDay = store.getIntegerForKey(PlayerKeys::LAST_REFRSH_VIP_DAY, 0);
+    lastFreeRevivalRefillDay = store.getIntegerForKey(PlayerKeys::LAST_REFRSH_VIP_DAY, NEVER_REFILLED);
 
     initGoalScore();
 
