@@ -38,11 +38,10 @@ namespace {
 
 const char* const LANGUAGES[] = {"en", "ja", "ru", "pt", "es", "tr"};
 
-// The longest values the screens show. Gold has no cap; seven digits is more than every pack of
-// the shop bought a hundred times over. Rows and scores stay below 10000, balls below 1000;
-// milestones lie fewer than 100 rows apart; a prop counter shows "..." above 99; prices and
-// rewards have at most four digits; the timers count down from less than a day.
-constexpr int GOLD = 9999999;
+// The longest values the screens show. Gold is held in an int: up to 2,147,483,647. Rows and scores stay
+// below 10000, balls below 1000; milestones lie fewer than 100 rows apart; a prop counter shows "..." above
+// 99; prices and rewards have at most four digits; the timers count down from less than a day.
+constexpr int GOLD = 2147483647;
 constexpr int SCORE = 9999;
 constexpr int ROWS_TO_GO = 99;
 constexpr int PRICE = 9999;
@@ -316,12 +315,11 @@ const std::vector<SetRichText>& setRichTexts() {
 // A parent's box in world space: the solid part of the picture it draws (a button's or an
 // image's face, without its soft shadow or glow), or its content box when it is no picture (a
 // panel or a plain node).
+bool isPicture(const Node* node);
+
 Rect boxOf(Node* parent) {
     const Size size = parent->getContentSize();
-    const bool picture =
-        dynamic_cast<ui::Button*>(parent) != nullptr || dynamic_cast<ui::ImageView*>(parent) != nullptr ||
-        dynamic_cast<Sprite*>(parent) != nullptr || dynamic_cast<Scale9Sprite*>(parent) != nullptr;
-    if (!picture) return Renderer::worldRectOf(parent->getNodeToWorldTransform(), size);
+    if (!isPicture(parent)) return Renderer::worldRectOf(parent->getNodeToWorldTransform(), size);
     const int w = static_cast<int>(std::ceil(size.width));
     const int h = static_cast<int>(std::ceil(size.height));
     constexpr uint8_t kSolid = 160;  // above the soft shadows under the tiles
@@ -372,9 +370,59 @@ std::string describe(const Rect& r) {
            std::to_string(static_cast<int>(r.getMaxY()));
 }
 
+bool isAncestor(const Node* node, const Node* of) {
+    for (const Node* n = of->getParent(); n != nullptr; n = n->getParent())
+        if (n == node) return true;
+    return false;
+}
+
+bool isPicture(const Node* node) {
+    return dynamic_cast<const ui::Button*>(node) != nullptr ||
+           dynamic_cast<const ui::ImageView*>(node) != nullptr ||
+           dynamic_cast<const Sprite*>(node) != nullptr || dynamic_cast<const Scale9Sprite*>(node) != nullptr;
+}
+
 class LayoutTextFitTest : public LayoutTest {
   protected:
     std::map<std::string, Rect> _boxes;  // by layout and name path
+
+    // Pictures do not change with the texts: each is drawn once per layout.
+    const Rect& boxFor(Node* node, Node* root, const std::string& layout) {
+        auto [box, isNew] = _boxes.try_emplace(layout + "|" + pathOf(node, root));
+        if (isNew) box->second = boxOf(node);
+        return box->second;
+    }
+
+    // The smallest picture drawn behind the text whose solid box holds the text's anchor point:
+    // one drawn before it anywhere in the tree (a pill under a number, the button it sits on) or
+    // one of its own children (a ribbon under a title). A hidden picture elsewhere shows at other
+    // times (a checkpoint banner over the board): only the text's ancestors and children count
+    // hidden, as they show with it. Null when there is none.
+    Node* pictureBehind(ui::Text* text, Node* root, const std::string& layout) {
+        const Vec2 anchor = text->getNodeToWorldTransform().apply(
+            Vec2(text->getAnchorPoint().x * text->getContentSize().width,
+                 text->getAnchorPoint().y * text->getContentSize().height));
+        std::vector<Node*> nodes;
+        collect(root, nodes);
+        std::vector<Node*> candidates(nodes.begin(), std::find(nodes.begin(), nodes.end(), text));
+        for (Node* child : text->getChildren()) candidates.push_back(child);
+        Node* best = nullptr;
+        float bestArea = 0;
+        for (Node* node : candidates) {
+            if (node == root || !isPicture(node)) continue;
+            if (!node->isVisible() && node->getParent() != text && !isAncestor(node, text)) continue;
+            const Size size = node->getContentSize();
+            if (size.width <= 0 || size.height <= 0) continue;
+            const Rect box = boxFor(node, root, layout);
+            if (!box.containsPoint(anchor)) continue;
+            const float area = box.size.width * box.size.height;
+            if (best == nullptr || area < bestArea) {
+                best = node;
+                bestArea = area;
+            }
+        }
+        return best;
+    }
 
     void TearDown() override {
         LanguageManager::getInstance()->loadTextMapFromText("[]");
@@ -405,13 +453,15 @@ class LayoutTextFitTest : public LayoutTest {
                 EXPECT_TRUE(inside(drawn, own)) << where << ", its own box is " << describe(own);
             }
             Node* parent = node->getParent();
-            const Size size = parent->getContentSize();
+            // The box a player sees around the text: a picture drawn just behind it (a pill under
+            // a number on a bare panel), else the parent's own box.
+            Node* around = pictureBehind(text, root, layout);
+            if (around == nullptr) around = parent;
+            const Size size = around->getContentSize();
             if (size.width <= 0 || size.height <= 0) continue;
-            // Pictures do not change with the texts: each parent is drawn once per layout.
-            auto [box, isNew] = _boxes.try_emplace(layout + "|" + pathOf(parent, root));
-            if (isNew) box->second = boxOf(parent);
-            const Rect& outer = box->second;
-            EXPECT_TRUE(inside(drawn, outer)) << where << ", its parent's box is " << describe(outer);
+            const Rect& outer = boxFor(around, root, layout);
+            EXPECT_TRUE(inside(drawn, outer))
+                << where << ", the box around it (" << pathOf(around, root) << ") is " << describe(outer);
         }
     }
 };
