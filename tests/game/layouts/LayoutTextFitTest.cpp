@@ -357,6 +357,13 @@ Rect drawnRect(const ui::RichText& rich, const ui::RichText::Piece& piece) {
     return Rect(piece.rect.getMinX(), piece.rect.getMinY(), width, piece.rect.size.height);
 }
 
+// The width of a card's bevel, inside its solid box.
+constexpr float CARD_BEVEL = 24.0f;
+
+Rect inset(const Rect& r, float by) {
+    return Rect(r.getMinX() + by, r.getMinY() + by, r.size.width - 2 * by, r.size.height - 2 * by);
+}
+
 bool inside(const Rect& inner, const Rect& outer) {
     const float slack = 0.5f;
     return inner.getMinX() >= outer.getMinX() - slack && inner.getMaxX() <= outer.getMaxX() + slack &&
@@ -398,7 +405,7 @@ class LayoutTextFitTest : public LayoutTest {
     // one of its own children (a ribbon under a title). A hidden picture elsewhere shows at other
     // times (a checkpoint banner over the board): only the text's ancestors and children count
     // hidden, as they show with it. Null when there is none.
-    Node* pictureBehind(ui::Text* text, Node* root, const std::string& layout) {
+    Node* pictureBehind(Node* text, Node* root, const std::string& layout) {
         const Vec2 anchor = text->getNodeToWorldTransform().apply(
             Vec2(text->getAnchorPoint().x * text->getContentSize().width,
                  text->getAnchorPoint().y * text->getContentSize().height));
@@ -520,10 +527,21 @@ TEST_F(LayoutTextFitTest, EveryTextStaysInsideItsBoxInEveryLanguage) {
             }
             holder->addChild(rich);
             const Rect box(0, 0, holder->getContentSize().width, holder->getContentSize().height);
-            for (const auto& piece : rich->getPieces())
+            // A message keeps off the bevel of the card behind it.
+            Node* card = pictureBehind(holder, root.get(), set.layout);
+            const Rect face =
+                card == nullptr ? Rect() : inset(boxFor(card, root.get(), set.layout), CARD_BEVEL);
+            for (const auto& piece : rich->getPieces()) {
                 EXPECT_TRUE(inside(drawnRect(*rich, piece), box))
                     << code << " " << set.layout << ": " << set.holder << " \"" << piece.text
                     << "\" draws at " << describe(piece.rect) << " in a box of " << describe(box);
+                const Rect world = holder->getNodeToWorldTransform().applyRect(drawnRect(*rich, piece));
+                if (card == nullptr) continue;
+                EXPECT_TRUE(inside(world, face))
+                    << code << " " << set.layout << ": \"" << piece.text << "\" draws at " << describe(world)
+                    << ", on the bevel of " << pathOf(card, root.get()) << " (its face is " << describe(face)
+                    << ")";
+            }
         }
     }
 }
