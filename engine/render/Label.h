@@ -67,6 +67,8 @@ class Label : public Node {
     void setLineSpacing(float spacing);
 
     int getStringNumLines() const { return static_cast<int>(_lines.size()); }
+    // The lines as laid out (without the spaces that end a wrapped line).
+    const std::vector<std::string>& getLines() const { return _lines; }
     // The laid-out lines with their outline, as wide as the widest line (no shadow); it may be
     // larger than fixed dimensions, which the text then overflows.
     Size getTextSize() const { return Size(_textWidth, _textHeight); }
