@@ -218,7 +218,15 @@ TEST(ArtResources, FontsAndTheirLicencesAreInTheTree) {
         ASSERT_TRUE(in.read(reinterpret_cast<char*>(tag.data()), tag.size())) << font;
         EXPECT_EQ(bigEndian(tag.data()), 0x00010000u) << font << " is not a TrueType font";
     }
-    for (const char* licence : {"lang/tivok_01.LICENSE", "lang/tivok_cjk.LICENSE"}) {
+    {
+        // The bold CJK face is a font collection (its first face is the Japanese one).
+        std::ifstream in(kResDir + "/lang/tivok_cjk_bold.ttc", std::ios::binary);
+        std::string tag(4, '\0');
+        ASSERT_TRUE(in.read(tag.data(), 4)) << "lang/tivok_cjk_bold.ttc";
+        EXPECT_EQ(tag, "ttcf");
+    }
+    for (const char* licence :
+         {"lang/tivok_01.LICENSE", "lang/tivok_cjk.LICENSE", "lang/tivok_cjk_bold.LICENSE"}) {
         std::ifstream in(kResDir + "/" + licence);
         std::string first;
         EXPECT_TRUE(std::getline(in, first) && !first.empty()) << licence;

@@ -34,8 +34,10 @@ std::string brokenRule(const std::vector<std::string>& lines) {
     for (size_t k = 0; k < lines.size(); ++k) {
         const std::vector<uint32_t> cps = codePoints(lines[k]);
         if (cps.empty()) continue;
-        if (k > 0 && isNoLineStart(cps.front())) return "line " + std::to_string(k) + " starts with " + lines[k];
-        if (k + 1 < lines.size() && isNoLineEnd(cps.back())) return "line " + std::to_string(k) + " ends with an opening bracket";
+        if (k > 0 && isNoLineStart(cps.front()))
+            return "line " + std::to_string(k) + " starts with " + lines[k];
+        if (k + 1 < lines.size() && isNoLineEnd(cps.back()))
+            return "line " + std::to_string(k) + " ends with an opening bracket";
     }
     if (lines.size() < 2) return "";
     size_t letters = 0;
@@ -83,7 +85,8 @@ TEST_F(JapaneseLineBreakTest, RichTextsFollowTheRules) {
 // Latin text keeps its breaks after spaces only.
 TEST_F(JapaneseLineBreakTest, LatinTextKeepsItsWordBreaks) {
     if (uitest::mainFontPath().empty()) GTEST_SKIP() << "no font";
-    Label* label = Label::createWithTTF("Do you want (really) to quit, now?", "lang/tivok_01.ttf", 32, Size(200, 0));
+    Label* label =
+        Label::createWithTTF("Do you want (really) to quit, now?", "lang/tivok_01.ttf", 32, Size(200, 0));
     for (const std::string& line : label->getLines()) EXPECT_NE(line.front(), ' ') << line;
     std::string joined;
     for (const std::string& line : label->getLines()) joined += (joined.empty() ? "" : " ") + line;
