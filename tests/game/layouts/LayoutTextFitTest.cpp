@@ -655,3 +655,36 @@ TEST_F(LayoutTextFitTest, TheGoldGainRisesClearOfTheRevivalScreen) {
         runFrames(1);
     }
 }
+
+// The wheel's pointer ends above the label of the prize under it: the label of the winning
+// prize stays readable while the win is shown.
+TEST_F(LayoutTextFitTest, TheWheelsPointerLeavesThePrizeLabelUnderItReadable) {
+    RefPtr<Node> root(ui::LayoutReader::createNode("lottery/lottery.csb"));
+    ASSERT_NE(root.get(), nullptr);
+    Node* face = nodeAtPath(root.get(), "Panel_dialog/zhuanpan_01_21/zhuanpan_02_22");
+    Node* pointer = nodeAtPath(root.get(), "Panel_dialog/zhuanpan_04_24");
+    ASSERT_NE(face, nullptr);
+    ASSERT_NE(pointer, nullptr);
+    constexpr int kWidth = 750, kHeight = 1334;
+    auto at = [](const std::vector<uint8_t>& pixels, int x, int row) {
+        return &pixels[(static_cast<size_t>(row) * kWidth + static_cast<size_t>(x)) * 4];
+    };
+    // Rows counted from the top of the canvas; the centre column band of the wheel.
+    const int cx = static_cast<int>(face->getNodeToWorldTransform().apply(Vec2(280, 280)).x);
+    const std::vector<uint8_t> tip = drawnAlone(pointer, pointer->getNodeToWorldTransform(), kWidth, kHeight);
+    int tipRow = -1;
+    for (int row = 0; row < kHeight; ++row)
+        for (int x = cx - 20; x <= cx + 20; ++x)
+            if (at(tip, x, row)[3] > 128) tipRow = row;
+    const std::vector<uint8_t> wheel = drawnAlone(face, face->getNodeToWorldTransform(), kWidth, kHeight);
+    int labelRow = -1;
+    for (int row = 0; row < kHeight && labelRow < 0; ++row)
+        for (int x = cx - 20; x <= cx + 20 && labelRow < 0; ++x) {
+            const uint8_t* p = at(wheel, x, row);
+            if (p[3] > 200 && p[0] > 235 && p[1] > 235 && p[2] > 235) labelRow = row;
+        }
+    ASSERT_GE(tipRow, 0);
+    ASSERT_GE(labelRow, 0);
+    EXPECT_LT(tipRow, labelRow - 4) << "the pointer ends at row " << tipRow << ", the label starts at row "
+                                    << labelRow;
+}
