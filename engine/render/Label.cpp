@@ -214,7 +214,9 @@ std::vector<std::string> Label::breakLines(bool& wordsBroken) const {
     wordsBroken = false;
     FontCache* fonts = FontCache::getInstance();
     const float maxWidth = _dimensions.width - 2.0f * static_cast<float>(_outlineWidth);
-    auto width = [&](std::string_view s) { return fonts->measureLine(_fontFile, _fontSize, s, _bold); };
+    auto width = [&](std::string_view s) {
+        return fonts->measureLine(_fontFile, _fontSize, shownLine(s), _bold);
+    };
     auto trimRight = [](std::string s) {
         while (!s.empty() && s.back() == ' ') s.pop_back();
         return s;
@@ -226,10 +228,10 @@ std::vector<std::string> Label::breakLines(bool& wordsBroken) const {
         std::string_view para(_text.data() + start, end - start);
         if (!para.empty() && para.back() == '\r') para.remove_suffix(1);
         if (_dimensions.width <= 0 || width(para) <= maxWidth) {
-            out.emplace_back(para);
+            out.push_back(shownLine(para));
         } else {
-            // Break opportunities: after a run of spaces, and on either side of a CJK character
-            // where the line-breaking rules allow it.
+            // Break opportunities: after a run of spaces, after a soft hyphen, and on either side
+            // of a CJK character where the line-breaking rules allow it.
             std::vector<std::string_view> units;
             size_t i = 0, tokenStart = 0;
             auto addToken = [&](size_t from, size_t to) {
@@ -247,7 +249,7 @@ std::vector<std::string> Label::breakLines(bool& wordsBroken) const {
                     addToken(tokenStart, at);
                     tokenStart = at;
                 }
-                bool endsToken = cjk || (cp == ' ' && (i >= para.size() || para[i] != ' '));
+                bool endsToken = cjk || cp == 0xAD || (cp == ' ' && (i >= para.size() || para[i] != ' '));
                 if (endsToken) {
                     addToken(tokenStart, i);
                     tokenStart = i;
@@ -291,7 +293,7 @@ std::vector<std::string> Label::breakLines(bool& wordsBroken) const {
             lines.push_back(trimRight(line));
             firstUnits.push_back(first);
             if (!split) avoidLoneLastCharacter(units, lines, firstUnits, width, trimRight, maxWidth);
-            out.insert(out.end(), lines.begin(), lines.end());
+            for (const std::string& shown : lines) out.push_back(shownLine(shown));
         }
         start = end + 1;
     }

@@ -44,6 +44,21 @@ bool isCjkCodePoint(uint32_t cp) {
            (cp >= 0x20000 && cp <= 0x2FFFF);
 }
 
+std::string shownLine(std::string_view line) {
+    constexpr std::string_view kSoftHyphen = "\xC2\xAD";
+    std::string out;
+    out.reserve(line.size());
+    for (size_t i = 0; i < line.size();) {
+        if (line.substr(i, kSoftHyphen.size()) == kSoftHyphen) {
+            i += kSoftHyphen.size();
+            if (i == line.size()) out += '-';
+            continue;
+        }
+        out += line[i++];
+    }
+    return out;
+}
+
 uint32_t lastCodePoint(std::string_view s) {
     if (s.empty()) return 0;
     size_t start = s.size() - 1;

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace engine {
@@ -11,6 +12,9 @@ namespace engine {
 uint32_t nextCodePoint(std::string_view s, size_t& i);
 // Scripts written without spaces, where a line may break between any two characters.
 bool isCjkCodePoint(uint32_t cp);
+// A line as it shows: its soft hyphens (U+00AD, where a word may break) are dropped, except one
+// that ends the line, which shows as "-".
+std::string shownLine(std::string_view line);
 // The last code point of a text (0 for an empty one).
 uint32_t lastCodePoint(std::string_view s);
 

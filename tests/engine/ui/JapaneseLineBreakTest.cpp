@@ -1,6 +1,7 @@
 // Japanese text wraps by the usual line-breaking rules in plain texts and rich texts alike: no
 // line starts with closing punctuation or a small kana, none ends with an opening bracket, and
-// a last line of one character takes the one before it when the box allows.
+// a last line of one character takes the one before it when the box allows. A long word breaks
+// at its soft hyphen.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -91,4 +92,16 @@ TEST_F(JapaneseLineBreakTest, LatinTextKeepsItsWordBreaks) {
     std::string joined;
     for (const std::string& line : label->getLines()) joined += (joined.empty() ? "" : " ") + line;
     EXPECT_EQ(joined, "Do you want (really) to quit, now?");
+}
+
+// A soft hyphen is where a long word may break: "-" ends the line there, and it shows nowhere
+// else.
+TEST_F(JapaneseLineBreakTest, ALongWordBreaksAtItsSoftHyphen) {
+    if (uitest::mainFontPath().empty()) GTEST_SKIP() << "no font";
+    const std::string word = "ИСПОЛЬ\u00ADЗОВАТЬ";
+    Label* narrow = Label::createWithTTF(word, "lang/tivok_01.ttf", 32, Size(180, 0));
+    EXPECT_EQ(narrow->getLines(), (std::vector<std::string>{"ИСПОЛЬ-", "ЗОВАТЬ"}));
+    EXPECT_FALSE(narrow->breaksWords());
+    Label* wide = Label::createWithTTF(word, "lang/tivok_01.ttf", 32, Size(600, 0));
+    EXPECT_EQ(wide->getLines(), (std::vector<std::string>{"ИСПОЛЬЗОВАТЬ"}));
 }

@@ -459,6 +459,11 @@ class LayoutTextFitTest : public LayoutTest {
                     Renderer::worldRectOf(text->getNodeToWorldTransform(), text->getContentSize());
                 EXPECT_TRUE(inside(drawn, own)) << where << ", its own box is " << describe(own);
             }
+            // A title on a button keeps 70% of its size: a long one wraps to two lines instead.
+            if (text->isFitToArea() && dynamic_cast<ui::Button*>(node->getParent()) != nullptr) {
+                EXPECT_GE(text->getDrawnFontSize(), 0.7f * text->getFontSize())
+                    << where << " at " << text->getDrawnFontSize() << " of " << text->getFontSize();
+            }
             Node* parent = node->getParent();
             // The box a player sees around the text: a picture drawn just behind it (a pill under
             // a number on a bare panel), else the parent's own box.
