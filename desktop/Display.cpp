@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <cstdlib>
 
 #include "desktop/InputFeeder.h"
 #include "engine/core/DesignSize.h"
@@ -82,7 +83,9 @@ class WindowDisplay : public Display {
     }
 
     bool saveScreenshot(const std::string& path) override {
-        return _renderer && _renderer->saveScreenshot(path);
+        const bool ok = _renderer && _renderer->saveScreenshot(path);
+        if (!ok) std::fprintf(stderr, "tivok: could not write the screenshot %s\n", path.c_str());
+        return ok;
     }
 
     void runWindowLoop(InputFeeder& feeder) override {
@@ -153,7 +156,16 @@ class WindowDisplay : public Display {
     std::unique_ptr<engine::Renderer> _renderer;
 };
 
+bool isSet(const char* variable) {
+    const char* value = std::getenv(variable);
+    return value != nullptr && value[0] != '\0';
+}
+
 }  // namespace
+
+bool windowSystemAvailable() {
+    return isSet("SDL_VIDEODRIVER") || isSet("DISPLAY") || isSet("WAYLAND_DISPLAY");
+}
 
 std::unique_ptr<Display> createHeadlessDisplay() {
     return std::make_unique<HeadlessDisplay>();

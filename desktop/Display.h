@@ -21,6 +21,11 @@ class Display {
     virtual void runWindowLoop(InputFeeder& feeder) {}
 };
 
+// Whether a window can be asked for: a display server is named (DISPLAY or WAYLAND_DISPLAY) or
+// the user chose a video driver (SDL_VIDEODRIVER). Without either SDL would fall back to an
+// invisible offscreen window that runs forever.
+bool windowSystemAvailable();
+
 // Frames are drawn offscreen only when a screenshot is asked for.
 std::unique_ptr<Display> createHeadlessDisplay();
 // Null when no window can be opened.

@@ -1,7 +1,9 @@
 #include "desktop/Options.h"
 
+#include <algorithm>
 #include <charconv>
 #include <filesystem>
+#include <system_error>
 
 namespace desktop {
 
@@ -48,6 +50,7 @@ std::string usageText() {
 ParseResult parseOptions(const std::vector<std::string>& args) {
     ParseResult result;
     Options& o = result.options;
+    bool framesGiven = false;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         auto value = [&](std::string& out) {
@@ -65,6 +68,7 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
             o.help = true;
         } else if (arg == "--frames") {
             if (!value(v)) break;
+            framesGiven = true;
             if (!parseNumber(v, o.frames) || o.frames < 0)
                 result.error = "--frames takes a whole number >= 0";
         } else if (arg == "--autoplay") {
@@ -108,6 +112,7 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
         }
         if (!result.error.empty()) break;
     }
+    if (result.error.empty() && framesGiven && !o.headless) result.error = "--frames needs --headless";
     if (result.error.empty() && !o.scriptPath.empty() && !o.headless)
         result.error = "--script needs --headless";
     if (result.error.empty() && !o.frameTimesPath.empty() && !o.headless)
@@ -137,6 +142,23 @@ void applyDefaults(Options& o, const std::string& binaryDir, const std::string& 
     }
     if (o.dataDir.empty()) o.dataDir = userDataDir.empty() ? "tivok-data" : userDataDir;
     if (o.analyticsLogPath.empty()) o.analyticsLogPath = (fs::path(o.dataDir) / "analytics.jsonl").string();
+}
+
+std::string missingLanguageWarning(const std::string& resDir, const std::string& code) {
+    namespace fs = std::filesystem;
+    constexpr std::string_view kSuffix = "_text.json";
+    std::vector<std::string> codes;
+    std::error_code ec;
+    for (fs::directory_iterator it(fs::path(resDir) / "lang", ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.size() > kSuffix.size() && name.ends_with(kSuffix))
+            codes.push_back(name.substr(0, name.size() - kSuffix.size()));
+    }
+    if (codes.empty() || std::find(codes.begin(), codes.end(), code) != codes.end()) return "";
+    std::sort(codes.begin(), codes.end());
+    std::string text = "no texts in language '" + code + "': the game plays in English; languages: ";
+    for (size_t i = 0; i < codes.size(); ++i) text += (i ? ", " : "") + codes[i];
+    return text;
 }
 
 }  // namespace desktop

@@ -37,5 +37,8 @@ std::string usageText();
 // the saves go to `userDataDir` (the per-user data directory), or to ./tivok-data when the user
 // has none.
 void applyDefaults(Options& options, const std::string& binaryDir, const std::string& userDataDir);
+// The warning for a language the resource tree has no texts for ("" when it has them, or when
+// the tree lists no languages at all), naming the codes it has.
+std::string missingLanguageWarning(const std::string& resDir, const std::string& code);
 
 }  // namespace desktop

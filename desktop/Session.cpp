@@ -74,6 +74,10 @@ bool setUpPlatform(const Options& o) {
                      o.language.c_str());
         return false;
     }
+    if (!o.language.empty()) {
+        const std::string warning = missingLanguageWarning(o.resDir, engine::Device::getLanguageCode());
+        if (!warning.empty()) std::fprintf(stderr, "tivok: %s\n", warning.c_str());
+    }
     // Sounds resolve through the resource paths; the window plays them, a headless run is silent,
     // and a sound log in front of either records every start.
     auto* audio = engine::AudioEngine::getInstance();
@@ -98,9 +102,12 @@ bool setUpPlatform(const Options& o) {
     return true;
 }
 
-void finishRun(Display& display, const std::string& screenshotPath) {
-    if (!screenshotPath.empty()) display.saveScreenshot(screenshotPath);
+// Answers false when the last frame's screenshot was asked for and could not be written (the
+// display says why).
+bool finishRun(Display& display, const std::string& screenshotPath) {
+    const bool shot = screenshotPath.empty() || display.saveScreenshot(screenshotPath);
     engine::UserDefault::flushIfExists();
+    return shot;
 }
 
 int runHeadless(const Options& o, Display& display) {
@@ -129,6 +136,7 @@ int runHeadless(const Options& o, Display& display) {
     Autoplayer autoplayer(feeder, o.autoplayTurns);
     engine::Director* director = engine::Director::getInstance();
     size_t next = 0;
+    bool shotsWritten = true;
     for (int frame = 1; o.frames == 0 || frame <= o.frames; ++frame) {
         const FrameTimes::Clock::time_point started = FrameTimes::Clock::now();
         for (; next < commands.size() && commands[next].frame <= frame; ++next) feeder.apply(commands[next]);
@@ -139,20 +147,26 @@ int runHeadless(const Options& o, Display& display) {
         director->mainLoop(kFrameSeconds);
         frameTimes.record(frame, started);
         std::string shot = feeder.takeScreenshotRequest();
-        if (!shot.empty()) display.saveScreenshot(shot);
+        if (!shot.empty() && !display.saveScreenshot(shot)) shotsWritten = false;
         if (o.frames == 0 && next >= commands.size() && o.autoplayTurns == 0) break;
     }
-    finishRun(display, o.screenshotPath);
+    if (!finishRun(display, o.screenshotPath)) shotsWritten = false;
     if (!frameTimes.close()) {
         std::fprintf(stderr, "tivok: could not finish the frame times in %s\n", o.frameTimesPath.c_str());
         return 1;
     }
-    return 0;
+    return shotsWritten ? 0 : 1;
 }
 
 }  // namespace
 
 int runSession(Options o) {
+    if (!o.headless && !windowSystemAvailable()) {
+        std::fprintf(stderr,
+                     "tivok: no display to open a window on (neither DISPLAY nor WAYLAND_DISPLAY is set); "
+                     "run with --headless, or choose a video driver with SDL_VIDEODRIVER\n");
+        return 2;
+    }
     if (!setUpPlatform(o)) return 2;
     installDesktopHost(o);
     std::unique_ptr<Display> display = o.headless ? createHeadlessDisplay() : createWindowDisplay();
@@ -183,7 +197,7 @@ int runSession(Options o) {
     } else {
         InputFeeder feeder;
         display->runWindowLoop(feeder);
-        finishRun(*display, o.screenshotPath);
+        if (!finishRun(*display, o.screenshotPath)) status = 1;
     }
     engine::TextureCache::getInstance()->stopPreload();
     engine::Director::destroyInstance();

@@ -29,7 +29,8 @@ struct FontCache::Font {
 };
 
 // Opens the fallback font the first time a character asks for it, so text that the main font
-// covers never loads the fallback's file.
+// covers never loads the fallback's file. Bold text takes the bold fallback face when it opens,
+// else the regular face emboldened.
 class FontCache::Fallback {
   public:
     Fallback(FontCache& cache, const std::string& mainFont, int pixelSize, bool bold)
@@ -42,7 +43,18 @@ class FontCache::Fallback {
     Font* fill() {
         if (_usable && !_tried) {
             _tried = true;
-            _fill = _cache.open(_cache._fallbackFont, _pixelSize, _bold, 0);
+            if (_bold && !_cache._boldFallbackFont.empty()) {
+                _fill = _cache.open(_cache._boldFallbackFont, _pixelSize, false, 0);
+                if (_fill) {
+                    _file = _cache._boldFallbackFont;
+                    _emboldened = false;
+                }
+            }
+            if (!_fill) {
+                _file = _cache._fallbackFont;
+                _emboldened = _bold;
+                _fill = _cache.open(_file, _pixelSize, _bold, 0);
+            }
         }
         return _fill;
     }
@@ -51,7 +63,7 @@ class FontCache::Fallback {
     // The pass that draws: the fill, or its outline of `outline` pixels (null while unopened).
     Font* pass(int outline) {
         if (!_fill) return nullptr;
-        return outline > 0 ? _cache.open(_cache._fallbackFont, _pixelSize, _bold, outline) : _fill;
+        return outline > 0 ? _cache.open(_file, _pixelSize, _emboldened, outline) : _fill;
     }
 
   private:
@@ -60,6 +72,8 @@ class FontCache::Fallback {
     int _pixelSize;
     bool _bold;
     bool _tried = false;
+    std::string _file;  // the face the fill was opened from
+    bool _emboldened = false;
     Font* _fill = nullptr;
 };
 

@@ -2,10 +2,10 @@
 // TrueType fonts by file name and pixel size, opened once through SDL2_ttf. Each font file is read
 // into memory once and shared by every size and style opened from it; the cache owns the bytes and
 // the open fonts until it is destroyed or given a new resolver. A character that the font lacks is
-// taken from the fallback font (by default "lang/tivok_cjk.ttf"), which is opened only when a
-// character needs it; a font that cannot be opened logs one line and draws nothing (and stays so
-// until the cache starts afresh). Text is measured and rendered in design points (one point = one
-// canvas pixel).
+// taken from the fallback font (by default "lang/tivok_cjk.ttf", and for bold text its bold face
+// "lang/tivok_cjk_bold.ttc"), which is opened only when a character needs it; a font that cannot be opened
+// logs one line and draws nothing (and stays so until the cache starts afresh). Text is measured and rendered
+// in design points (one point = one canvas pixel).
 
 #include <cstdint>
 #include <functional>
@@ -49,6 +49,10 @@ class FontCache {
         _widths.clear();
     }
     const std::string& getFallbackFont() const { return _fallbackFont; }
+    // The bold face of the fallback (the first face of the file), for bold text; when it cannot
+    // be opened (logged once) bold text takes the regular fallback emboldened. "" turns it off.
+    void setBoldFallbackFont(const std::string& fontFile) { _boldFallbackFont = fontFile; }
+    const std::string& getBoldFallbackFont() const { return _boldFallbackFont; }
     // Maps a font name to a file path ("" when missing). Empty: FileUtils' resolution.
     using Resolver = std::function<std::string(const std::string& name)>;
     void setResolver(Resolver resolver);
@@ -88,6 +92,7 @@ class FontCache {
     int shapedWidth(Font* main, const std::string& fontFile, int px, bool bold, std::string_view utf8);
 
     std::string _fallbackFont = "lang/tivok_cjk.ttf";
+    std::string _boldFallbackFont = "lang/tivok_cjk_bold.ttc";
     Resolver _resolver;
     std::map<std::string, std::shared_ptr<const std::string>> _files;
     std::map<std::string, std::unique_ptr<Font>> _fonts;

@@ -186,12 +186,37 @@ void Label::setLineSpacing(float spacing) {
     relayout();
 }
 
+namespace {
+
+// A last line of one CJK character (with the punctuation it carries) takes the unit before it
+// from the line above, when both fit there and the line above keeps a unit of its own.
+template <class Width, class Trim>
+void avoidLoneLastCharacter(const std::vector<std::string_view>& units, std::vector<std::string>& lines,
+                            const std::vector<size_t>& firstUnits, const Width& width, const Trim& trimRight,
+                            float maxWidth) {
+    const size_t n = lines.size();
+    if (n < 2 || firstUnits[n - 1] + 1 != units.size() || firstUnits[n - 1] < firstUnits[n - 2] + 2) return;
+    size_t i = 0;
+    if (!isCjkCodePoint(nextCodePoint(units.back(), i))) return;
+    const size_t last = units.size() - 1;
+    const std::string moved = trimRight(std::string(units[last - 1]) + std::string(units[last]));
+    if (width(moved) > maxWidth) return;
+    std::string above;
+    for (size_t k = firstUnits[n - 2]; k + 1 < last; ++k) above += std::string(units[k]);
+    lines[n - 2] = trimRight(above);
+    lines[n - 1] = moved;
+}
+
+}  // namespace
+
 std::vector<std::string> Label::breakLines(bool& wordsBroken) const {
     std::vector<std::string> out;
     wordsBroken = false;
     FontCache* fonts = FontCache::getInstance();
     const float maxWidth = _dimensions.width - 2.0f * static_cast<float>(_outlineWidth);
-    auto width = [&](std::string_view s) { return fonts->measureLine(_fontFile, _fontSize, s, _bold); };
+    auto width = [&](std::string_view s) {
+        return fonts->measureLine(_fontFile, _fontSize, shownLine(s), _bold);
+    };
     auto trimRight = [](std::string s) {
         while (!s.empty() && s.back() == ' ') s.pop_back();
         return s;
@@ -203,53 +228,72 @@ std::vector<std::string> Label::breakLines(bool& wordsBroken) const {
         std::string_view para(_text.data() + start, end - start);
         if (!para.empty() && para.back() == '\r') para.remove_suffix(1);
         if (_dimensions.width <= 0 || width(para) <= maxWidth) {
-            out.emplace_back(para);
+            out.push_back(shownLine(para));
         } else {
-            // Break opportunities: after a run of spaces, and on either side of a CJK character.
-            std::vector<std::string_view> tokens;
+            // Break opportunities: after a run of spaces, after a soft hyphen, and on either side
+            // of a CJK character where the line-breaking rules allow it.
+            std::vector<std::string_view> units;
             size_t i = 0, tokenStart = 0;
+            auto addToken = [&](size_t from, size_t to) {
+                const std::string_view token = para.substr(from, to - from);
+                if (!units.empty() && !mayBreakBetween(units.back(), token))
+                    units.back() = std::string_view(units.back().data(), units.back().size() + token.size());
+                else
+                    units.push_back(token);
+            };
             while (i < para.size()) {
                 size_t at = i;
                 uint32_t cp = nextCodePoint(para, i);
                 bool cjk = isCjkCodePoint(cp);
                 if (cjk && at > tokenStart) {
-                    tokens.push_back(para.substr(tokenStart, at - tokenStart));
+                    addToken(tokenStart, at);
                     tokenStart = at;
                 }
-                bool endsToken = cjk || (cp == ' ' && (i >= para.size() || para[i] != ' '));
+                bool endsToken = cjk || cp == 0xAD || (cp == ' ' && (i >= para.size() || para[i] != ' '));
                 if (endsToken) {
-                    tokens.push_back(para.substr(tokenStart, i - tokenStart));
+                    addToken(tokenStart, i);
                     tokenStart = i;
                 }
             }
-            if (tokenStart < para.size()) tokens.push_back(para.substr(tokenStart));
+            if (tokenStart < para.size()) addToken(tokenStart, para.size());
+            std::vector<std::string> lines;
+            std::vector<size_t> firstUnits;  // the unit each line starts with
+            bool split = false;              // a unit was broken between its characters
             std::string line;
-            for (std::string_view token : tokens) {
-                std::string candidate = line + std::string(token);
+            size_t first = 0;
+            for (size_t k = 0; k < units.size(); ++k) {
+                std::string candidate = line + std::string(units[k]);
                 if (line.empty() || width(trimRight(candidate)) <= maxWidth) {
                     line = std::move(candidate);
                 } else {
-                    out.push_back(trimRight(line));
-                    line = std::string(token);
+                    lines.push_back(trimRight(line));
+                    firstUnits.push_back(first);
+                    line = std::string(units[k]);
+                    first = k;
                 }
                 // A word wider than the whole line breaks between its characters.
                 while (width(trimRight(line)) > maxWidth) {
-                    size_t k = 0, lastFit = 0;
-                    while (k < line.size()) {
-                        size_t next = k;
+                    size_t c = 0, lastFit = 0;
+                    while (c < line.size()) {
+                        size_t next = c;
                         nextCodePoint(line, next);
                         if (width(std::string_view(line).substr(0, next)) > maxWidth) break;
                         lastFit = next;
-                        k = next;
+                        c = next;
                     }
                     if (lastFit == 0) nextCodePoint(line, lastFit);  // at least one character per line
                     if (lastFit >= line.size()) break;
                     wordsBroken = true;
-                    out.push_back(line.substr(0, lastFit));
+                    split = true;
+                    lines.push_back(line.substr(0, lastFit));
+                    firstUnits.push_back(first);
                     line.erase(0, lastFit);
                 }
             }
-            out.push_back(trimRight(line));
+            lines.push_back(trimRight(line));
+            firstUnits.push_back(first);
+            if (!split) avoidLoneLastCharacter(units, lines, firstUnits, width, trimRight, maxWidth);
+            for (const std::string& shown : lines) out.push_back(shownLine(shown));
         }
         start = end + 1;
     }

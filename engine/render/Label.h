@@ -1,8 +1,9 @@
 #pragma once
 // Text drawn from a TrueType font ("lang/tivok_01.ttf", with the cache's fallback font for
 // characters it lacks). Lines break at "\n" and, with a fixed width, between words (and between
-// CJK characters). The content size follows the text (the dimensions when they are set; a
-// dimension of 0 follows the text on that axis) and is right as soon as the text or style is set;
+// CJK characters, by the Japanese line-breaking rules, and at soft hyphens, which show as "-" at
+// the end of a line and not at all elsewhere). The content size follows the text (the dimensions when they
+// are set; a dimension of 0 follows the text on that axis) and is right as soon as the text or style is set;
 // the pixels are rendered into a texture at the next draw after a change. Anchor (0.5, 0.5).
 // The text colour is multiplied by the node's displayed colour and opacity.
 
@@ -67,6 +68,8 @@ class Label : public Node {
     void setLineSpacing(float spacing);
 
     int getStringNumLines() const { return static_cast<int>(_lines.size()); }
+    // The lines as laid out (without the spaces that end a wrapped line).
+    const std::vector<std::string>& getLines() const { return _lines; }
     // The laid-out lines with their outline, as wide as the widest line (no shadow); it may be
     // larger than fixed dimensions, which the text then overflows.
     Size getTextSize() const { return Size(_textWidth, _textHeight); }

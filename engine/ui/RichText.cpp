@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "engine/render/FontCache.h"
+#include "engine/render/Utf8.h"
 
 namespace engine::ui {
 
@@ -155,28 +156,74 @@ void RichText::formatText() {
         line.height = std::max(line.height, m.lineHeight);
     };
 
+    // The break units of every element in order; a unit the line-breaking rules keep with the one
+    // before it (closing punctuation after a CJK character) joins it.
+    struct Unit {
+        size_t element;
+        std::string text;
+        bool newline = false;
+    };
+    std::vector<Unit> units;
     for (size_t ei = 0; ei < _elements.size(); ++ei) {
-        const RichElementText& e = _elements[ei];
-        for (const Token& token : tokenize(e.text)) {
-            if (token.newline) {
+        for (Token& token : tokenize(_elements[ei].text)) {
+            if (!token.newline && !units.empty() && !units.back().newline && units.back().element == ei &&
+                !mayBreakBetween(units.back().text, token.text))
+                units.back().text += token.text;
+            else
+                units.push_back({ei, std::move(token.text), token.newline});
+        }
+    }
+    // Greedy lines, each unit's first one kept in `firstUnits`; `breakBefore` starts a line at
+    // that unit too. Answers whether every unit stayed whole.
+    constexpr size_t kNone = std::numeric_limits<size_t>::max();
+    std::vector<size_t> firstUnits;
+    auto layOut = [&](size_t breakBefore) {
+        lines.assign(1, Line{});
+        firstUnits.assign(1, 0);
+        bool whole = true;
+        for (size_t u = 0; u < units.size(); ++u) {
+            const Unit& unit = units[u];
+            const RichElementText& e = _elements[unit.element];
+            if (unit.newline) {
                 if (lines.back().height == 0)
                     lines.back().height = fonts->getMetrics(e.fontFile, e.fontSize).lineHeight;
                 lines.emplace_back();
+                firstUnits.push_back(u + 1);
                 continue;
             }
-            float w = measure(e, token.text);
-            if (lines.back().width > 0 && lines.back().width + w > wrap) lines.emplace_back();
+            float w = measure(e, unit.text);
+            if (lines.back().width > 0 && (lines.back().width + w > wrap || u == breakBefore)) {
+                lines.emplace_back();
+                firstUnits.push_back(u);
+            }
             if (w <= wrap) {
-                place(ei, token.text);
+                place(unit.element, unit.text);
                 continue;
             }
             // A word wider than the whole line breaks between characters.
-            for (const std::string& ch : splitCodepoints(token.text)) {
+            whole = false;
+            for (const std::string& ch : splitCodepoints(unit.text)) {
                 float cw = measure(e, ch);
                 if (lines.back().width > 0 && lines.back().width + cw > wrap) lines.emplace_back();
-                place(ei, ch);
+                place(unit.element, ch);
             }
         }
+        return whole;
+    };
+    const bool whole = layOut(kNone);
+    // A last line of one CJK character takes the unit before it from the line above, when both
+    // fit there and the line above keeps a unit of its own.
+    const size_t n = firstUnits.size();
+    if (whole && n >= 2 && lines.size() == n && firstUnits[n - 1] + 1 == units.size() &&
+        firstUnits[n - 1] >= firstUnits[n - 2] + 2 && !units[firstUnits[n - 1] - 1].newline) {
+        const Unit& lone = units.back();
+        const Unit& before = units[units.size() - 2];
+        size_t i = 0;
+        const bool cjk = !lone.newline && isCjkCodePoint(nextCodePoint(lone.text, i));
+        if (cjk &&
+            measure(_elements[before.element], before.text) + measure(_elements[lone.element], lone.text) <=
+                wrap)
+            layOut(units.size() - 2);
     }
     while (lines.size() > 1 && lines.back().pieces.empty() && lines.back().height == 0) lines.pop_back();
 

@@ -183,7 +183,13 @@ void BattleTopView::updateGiftView() {
         state()->updateLotteryLevelIndex();
         lottery = state()->getNextLotteryLevel();
     }
+    // A triumph row passed without its notice (a restored battle beyond it) counts towards the
+    // next one still ahead, never below zero.
     StartLevelConfig* triumph = state()->getNextStartLevelConfig();
+    while (triumph && triumph->getLevel() < row) {
+        state()->updateNextStartLevelConfig();
+        triumph = state()->getNextStartLevelConfig();
+    }
     const int t = triumph && triumph->getBalls() > state()->getStartLevel() ? triumph->getLevel() : -1;
 
     panelGift->setVisible(false);
@@ -239,6 +245,7 @@ void BattleTopView::updateTriumphTips(StartLevelConfig* triumph) {
     }
     if (!triumph) return;
     const int row = state()->getRowIndex();
+    if (row > triumph->getLevel()) return;
     if (triumph->getLevel() != row) {
         textTriumphTips->setString(LanguageManager::getInstance()->getText(
             "%d more to get triumph", rowsUntil(triumph->getLevel(), row)));

@@ -143,7 +143,7 @@ void BattleStatusManager::readOfferAndMilestoneKeys() {
     lastGainScore = store.getIntegerForKey(PlayerKeys::LAST_GAIN_SCORE, 0);
     lastDieLevel = store.getIntegerForKey(PlayerKeys::LAST_DIE_LEVEL, rowIndex);
     freeRevivalTimes = store.getIntegerForKey(PlayerKeys::FREE_REVIVAL_TIMES, 0);
-    lastFreeRevivalRefillDay = store.getIntegerForKey(PlayerKeys::LAST_REFRSH_VIP_DAY, 0);
+    lastFreeRevivalRefillDay = store.getIntegerForKey(PlayerKeys::LAST_REFRSH_VIP_DAY, NEVER_REFILLED);
 }
 
 // Kept for the life of the player state.

@@ -47,6 +47,9 @@ class BattleStatusManager {
     static constexpr const char* EVENT_BUY_FLASH_SALE = "EVENT_BUY_FLASH_SALE";
     static constexpr const char* EVENT_PROPS_SHOW_FLY_ANIM = "EVENT_PROPS_SHOW_FLY_ANIM";
 
+    // The free-revival refill day read from a store without one: no day of the year matches it.
+    static constexpr int NEVER_REFILLED = -1;
+
     static constexpr const char* FILE_GAME_DATA = "game.json";
     static constexpr const char* FILE_BALL_STATUS = "ball_status.json";
 
@@ -167,6 +170,8 @@ class BattleStatusManager {
     bool canRevive() const;
     int getFreeRevivalTimes() const { return freeRevivalTimes; }
     void setFreeRevivalTimes(int times);
+    // The local day of the year of the last free-revival refill; NEVER_REFILLED for a store that
+    // holds no day yet, so that a new player's first day (1 January, day 0, included) refills.
     int getLastFreeRevivalRefillDay() const { return lastFreeRevivalRefillDay; }
     void setLastFreeRevivalRefillDay(int day);
     int getPropsHammer() const { return propsHammer; }
@@ -314,7 +319,7 @@ class BattleStatusManager {
     int allEliminateScore = 0;
     std::vector<int> reviveCosts;
     int freeRevivalTimes = 0;
-    int lastFreeRevivalRefillDay = 0;
+    int lastFreeRevivalRefillDay = NEVER_REFILLED;
 
     // Lottery
     std::vector<LotteryConfig> lotteryConfigList;

@@ -65,6 +65,25 @@ TEST_F(HeadlessDriverTest, WithoutADataDirTheSavesGoToTheUsersDataDirectory) {
     EXPECT_GT(testsupport::linesOf(saves + "/analytics.jsonl").size(), firstEvents);
 }
 
+// The XDG Base Directory rules: an empty or relative XDG_DATA_HOME means $HOME/.local/share,
+// never a folder at the root of the file system or below the one the game starts from.
+TEST_F(HeadlessDriverTest, AnEmptyOrRelativeXdgDataHomeMeansTheHomeDirectory) {
+    namespace fs = std::filesystem;
+    fs::create_directories(dir.file("start"));
+    for (const std::string xdg : {"", "relative"}) {
+        SCOPED_TRACE("XDG_DATA_HOME='" + xdg + "'");
+        const std::string home = dir.file("home-" + xdg);
+        const std::string command = "cd '" + dir.file("start") + "' && HOME='" + home + "' XDG_DATA_HOME='" +
+                                    xdg + "' SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '" + TIVOK_BINARY +
+                                    "' --headless --frames 30 --seed 1 --clock 1767225600 > '" +
+                                    dir.file("out.txt") + "' 2>&1";
+        const int status = std::system(command.c_str());
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        EXPECT_TRUE(fs::is_regular_file(home + "/.local/share/tivok/UserDefault.json"));
+        EXPECT_FALSE(fs::exists(dir.file("start/relative")));
+    }
+}
+
 TEST_F(HeadlessDriverTest, BadArgumentsExitWithStatusTwo) {
     struct Case {
         std::string args;
@@ -77,6 +96,7 @@ TEST_F(HeadlessDriverTest, BadArgumentsExitWithStatusTwo) {
         {"--headless --res /nonexistent/res", "does not exist"},
         {"--headless --script /nonexistent/script.txt", "cannot read script"},
         {"--frame-times t.txt", "--frame-times needs --headless"},
+        {"--frames 60", "--frames needs --headless"},
         {"--headless --frames 5 --frame-times /nonexistent/dir/t.txt", "cannot write frame times"},
     };
     for (const auto& c : cases) {
@@ -102,6 +122,52 @@ TEST_F(HeadlessDriverTest, ScreenshotsAreWrittenAsPng) {
         in.read(magic, 8);
         EXPECT_EQ(std::string(magic + 1, 3), "PNG") << png;
     }
+}
+
+// A screenshot that cannot be written is a failed run, named, whether asked for on the command
+// line or by the script; the run itself goes on to its end.
+TEST_F(HeadlessDriverTest, AScreenshotThatCannotBeWrittenFailsTheRun) {
+    const std::string bad = "/nonexistent/dir/shot.png";
+    const std::string good = dir.file("good.png");
+    struct Case {
+        std::string args;
+    } cases[] = {
+        {"--headless --frames 5 --screenshot " + bad},
+        {"--headless --frames 5 --script '" + script("2 screenshot " + bad + "\n") + "' --screenshot '" +
+         good + "'"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args);
+        EXPECT_EQ(run(c.args), 1) << output;
+        EXPECT_NE(output.find("could not write the screenshot " + bad), std::string::npos) << output;
+    }
+    EXPECT_TRUE(std::filesystem::is_regular_file(good)) << "the run went on";
+}
+
+// Without a display server and without a chosen video driver, a window run would be invisible
+// and endless: it stops at once and names --headless.
+TEST_F(HeadlessDriverTest, AWindowRunWithoutADisplayStopsAndNamesHeadless) {
+    const std::string command = std::string("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER ") +
+                                "SDL_AUDIODRIVER=dummy timeout 30 '" + TIVOK_BINARY + "' --data-dir '" +
+                                dir.path() + "data' > '" + dir.file("out.txt") + "' 2>&1";
+    const int status = std::system(command.c_str());
+    std::ifstream in(dir.file("out.txt"));
+    std::stringstream text;
+    text << in.rdbuf();
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 2) << text.str();
+    EXPECT_NE(text.str().find("--headless"), std::string::npos) << text.str();
+}
+
+// A language the game has no texts for plays in English, and says so with the codes it has.
+TEST_F(HeadlessDriverTest, AnUnknownLanguageIsNamedWithTheOnesThereAre) {
+    ASSERT_EQ(run("--headless --frames 2 --lang xx"), 0) << output;
+    EXPECT_NE(output.find("no texts in language 'xx': the game plays in English; languages: en, es, ja, pt, "
+                          "ru, tr"),
+              std::string::npos)
+        << output;
+    ASSERT_EQ(run("--headless --frames 2 --lang JA"), 0) << output;
+    EXPECT_EQ(output.find("no texts in language"), std::string::npos) << output;
 }
 
 // One line per frame that ran, in order, each the frame's number and a whole count of

@@ -41,6 +41,7 @@ TEST(OptionsTest, BadCommandLinesSayWhatIsWrong) {
         {{"--seed", "99999999999"}, "--seed takes a whole number from 0 to 4294967295"},
         {{"--clock", "yesterday"}, "--clock takes seconds since the epoch"},
         {{"--autoplay", "0"}, "--autoplay takes a whole number >= 1"},
+        {{"--frames", "60"}, "--frames needs --headless"},
         {{"--script", "s.txt"}, "--script needs --headless"},
         {{"--frame-times", "t.txt"}, "--frame-times needs --headless"},
         {{"--headless", "--frame-times"}, "--frame-times needs a value"},

@@ -132,6 +132,18 @@ bool loadFonts(const std::string& mainFile, const std::string& cjkFile) {
     return cjkFile.empty() || openFont(cjkFile, cjkFont);
 }
 
+double fittedSize(cairo_t* cr, const std::string& utf8, const TextStyle& style) {
+    if (mainFont.face == nullptr || utf8.empty()) return 0;
+    const std::vector<Run> runs = splitRuns(utf8);
+    cairo_save(cr);
+    applyFontOptions(cr);
+    const Ink ink = measure(cr, runs, style.size);
+    cairo_restore(cr);
+    const double inkWidth = ink.x2 - ink.x1 + style.outline;
+    if (style.maxWidth > 0 && inkWidth > style.maxWidth) return style.size * style.maxWidth / inkWidth;
+    return style.size;
+}
+
 double drawText(cairo_t* cr, const std::string& utf8, double cx, double cy, const TextStyle& style) {
     if (mainFont.face == nullptr || utf8.empty()) return 0;
     const std::vector<Run> runs = splitRuns(utf8);

@@ -28,6 +28,9 @@ TextStyle goldTitle(double size, double outline);
 // on stderr when a font file cannot be read.
 bool loadFonts(const std::string& mainFont, const std::string& cjkFont);
 
+// The size drawText would use for one line of text (the style's size, or less to fit maxWidth).
+double fittedSize(cairo_t* cr, const std::string& utf8, const TextStyle& style);
+
 // Draws one line of text with its ink box centred on (cx, cy); returns the size used.
 double drawText(cairo_t* cr, const std::string& utf8, double cx, double cy, const TextStyle& style);
 

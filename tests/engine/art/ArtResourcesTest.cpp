@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/TextureCache.h"
+
 namespace {
 
 const std::string kResDir = TIVOK_RES_DIR;
@@ -218,10 +220,59 @@ TEST(ArtResources, FontsAndTheirLicencesAreInTheTree) {
         ASSERT_TRUE(in.read(reinterpret_cast<char*>(tag.data()), tag.size())) << font;
         EXPECT_EQ(bigEndian(tag.data()), 0x00010000u) << font << " is not a TrueType font";
     }
-    for (const char* licence : {"lang/tivok_01.LICENSE", "lang/tivok_cjk.LICENSE"}) {
+    {
+        // The bold CJK face is a font collection (its first face is the Japanese one).
+        std::ifstream in(kResDir + "/lang/tivok_cjk_bold.ttc", std::ios::binary);
+        std::string tag(4, '\0');
+        ASSERT_TRUE(in.read(tag.data(), 4)) << "lang/tivok_cjk_bold.ttc";
+        EXPECT_EQ(tag, "ttcf");
+    }
+    for (const char* licence :
+         {"lang/tivok_01.LICENSE", "lang/tivok_cjk.LICENSE", "lang/tivok_cjk_bold.LICENSE"}) {
         std::ifstream in(kResDir + "/" + licence);
         std::string first;
         EXPECT_TRUE(std::getline(in, first) && !first.empty()) << licence;
+    }
+}
+
+// The heights of the bands of rows where a title's gold fill shows, between its side stars.
+std::vector<int> fillBands(const std::string& path) {
+    std::ifstream in(kResDir + "/" + path, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const auto image = engine::TextureCache::decodePixels(bytes.data(), bytes.size());
+    if (!image) return {};
+    std::vector<int> bands;
+    int run = 0;
+    for (int y = 0; y < image->height; ++y) {
+        bool fill = false;
+        for (int x = 90; x < image->width - 90 && !fill; ++x) {
+            const uint8_t* p = &image->rgba[(static_cast<size_t>(y) * image->width + x) * 4];
+            fill = p[3] > 200 && p[0] > 200 && p[1] > 150 && p[2] < 200;
+        }
+        if (fill) {
+            ++run;
+        } else if (run > 0) {
+            bands.push_back(run);
+            run = 0;
+        }
+    }
+    if (run > 0) bands.push_back(run);
+    return bands;
+}
+
+// A lottery title too long for one line breaks into two rather than shrink: its letters keep
+// at least 80% of the height of the English ones.
+TEST(ArtResources, LotteryTitlesKeepTheirLetterHeight) {
+    const std::vector<int> english = fillBands("lang/res/en/spinandwin.png");
+    ASSERT_EQ(english.size(), 1u);
+    for (const char* code : {"ja", "pt", "ru", "es", "tr"}) {
+        const std::string path = std::string("lang/res/") + code + "/spinandwin.png";
+        // Bands much lower than a letter are accents (the dot of "İ", a cedilla).
+        std::vector<int> lines;
+        for (int band : fillBands(path))
+            if (band >= english.front() / 3) lines.push_back(band);
+        ASSERT_FALSE(lines.empty()) << path;
+        for (int line : lines) EXPECT_GE(line, 0.8 * english.front()) << path;
     }
 }
 

@@ -40,19 +40,27 @@ class ScopedEnv {
 
 }  // namespace
 
-TEST(UserDataDirTest, ComesFromXdgDataHomeThenTheHomeDirectory) {
+// The XDG Base Directory rules: an unset, empty or relative XDG_DATA_HOME means
+// $HOME/.local/share (never a folder at the root of the file system or below the current one).
+TEST(UserDataDirTest, ComesFromAnAbsoluteXdgDataHomeElseTheHomeDirectory) {
     testsupport::ScratchDir scratch;
-    {
-        ScopedEnv xdg("XDG_DATA_HOME", (scratch.path() + "xdg").c_str());
+    const std::string xdgDir = scratch.path() + "xdg";
+    struct Case {
+        std::optional<std::string> xdg;
+        std::string expected;
+    } cases[] = {
+        {xdgDir, scratch.path() + "xdg/tivok"},
+        {xdgDir + "/", scratch.path() + "xdg/tivok"},
+        {std::nullopt, scratch.path() + ".local/share/tivok"},
+        {"", scratch.path() + ".local/share/tivok"},
+        {"relative/share", scratch.path() + ".local/share/tivok"},
+    };
+    ScopedEnv home("HOME", scratch.path().c_str());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.xdg.value_or("(unset)"));
+        ScopedEnv xdg("XDG_DATA_HOME", c.xdg ? c.xdg->c_str() : nullptr);
         const std::string dir = engine::userDataDirectory("tivok");
-        EXPECT_EQ(dir, scratch.path() + "xdg/tivok");
-        EXPECT_TRUE(fs::is_directory(dir));
-    }
-    {
-        ScopedEnv xdg("XDG_DATA_HOME", nullptr);
-        ScopedEnv home("HOME", scratch.path().c_str());
-        const std::string dir = engine::userDataDirectory("tivok");
-        EXPECT_EQ(dir, scratch.path() + ".local/share/tivok");
+        EXPECT_EQ(dir, c.expected);
         EXPECT_TRUE(fs::is_directory(dir));
     }
 }

@@ -43,8 +43,13 @@ TEST_F(FontCacheTest, TheFallbackIsReadOnlyWhenACharacterNeedsIt) {
     const std::string cjk = "\xe6\x97\xa5\xe6\x9c\xac";  // two CJK characters
     EXPECT_GT(fonts()->measureLine(Label::DEFAULT_FONT, 32, "x" + cjk, false), 0.0f);
     EXPECT_EQ(fonts()->fileCount(), 2u);
-    fonts()->renderLine(Label::DEFAULT_FONT, 20, cjk, true, Color4B::WHITE, 1);
+    fonts()->renderLine(Label::DEFAULT_FONT, 20, cjk, false, Color4B::WHITE, 1);
     EXPECT_EQ(fonts()->fileCount(), 2u) << "the fallback's other sizes share its file";
+    if (rendertest::cjkBoldFontPath().empty()) return;
+    fonts()->renderLine(Label::DEFAULT_FONT, 20, cjk, true, Color4B::WHITE, 1);
+    EXPECT_EQ(fonts()->fileCount(), 3u) << "bold CJK text reads the bold face";
+    fonts()->measureLine(Label::DEFAULT_FONT, 36, cjk, true);
+    EXPECT_EQ(fonts()->fileCount(), 3u) << "once";
 }
 
 // Widths are shaped once per font, size, style and text and then kept, up to a bound, until the

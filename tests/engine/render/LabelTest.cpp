@@ -232,6 +232,36 @@ TEST_F(LabelTest, MissingGlyphsComeFromTheFallbackFont) {
     EXPECT_NE(alone, direct);
 }
 
+// Bold CJK text takes the bold face of the fallback, not the regular face emboldened; without the
+// bold face (logged once) it takes the regular face emboldened.
+TEST_F(LabelTest, BoldCjkTextTakesTheBoldFallbackFace) {
+    if (rendertest::cjkFontPath().empty() || rendertest::cjkBoldFontPath().empty())
+        GTEST_SKIP() << "no CJK fonts on this machine";
+    FontCache* fonts = FontCache::getInstance();
+    const std::string text = "\xe8\xa9\x95\xe4\xbe\xa1\xe3\x81\x99\xe3\x82\x8b";  // four CJK characters
+    // Full-width characters advance alike in both faces: the ink tells the faces apart.
+    const Color4B white(255, 255, 255, 255);
+    // The ink of a line (its images differ in size with the main font's line height).
+    auto pixels = [&](const std::string& font, bool asBold) {
+        const std::vector<uint8_t> rgba = fonts->renderLine(font, 40, text, asBold, white).rgba;
+        long ink = 0;
+        for (size_t k = 3; k < rgba.size(); k += 4) ink += rgba[k];
+        return ink;
+    };
+    const long bold = pixels(rendertest::cjkBoldFontPath(), false);
+    const long emboldened = pixels(rendertest::cjkFontPath(), true);
+    ASSERT_NE(bold, emboldened);
+    EXPECT_EQ(pixels(Label::DEFAULT_FONT, true), bold);
+    EXPECT_EQ(pixels(Label::DEFAULT_FONT, false), pixels(rendertest::cjkFontPath(), false))
+        << "regular text keeps the regular face";
+
+    LogCapture logs;
+    fonts->setBoldFallbackFont("lang/none_bold.ttc");
+    EXPECT_EQ(pixels(Label::DEFAULT_FONT, true), emboldened);
+    EXPECT_EQ(pixels(Label::DEFAULT_FONT, true), emboldened);
+    EXPECT_EQ(logs.countContaining("lang/none_bold.ttc"), 1u);
+}
+
 TEST_F(LabelTest, CjkTextWrapsBetweenCharacters) {
     if (rendertest::cjkFontPath().empty()) GTEST_SKIP() << "no CJK font on this machine";
     // Twelve CJK characters without spaces in a width of about four.

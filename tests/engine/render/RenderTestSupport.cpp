@@ -30,6 +30,13 @@ std::string cjkFontPath() {
     return "";
 }
 
+std::string cjkBoldFontPath() {
+    for (const char* candidate :
+         {"/usr/share/fonts/opentype/noto/NotoSansCJK-Bold.ttc", TIVOK_RES_DIR "/lang/tivok_cjk_bold.ttc"})
+        if (fs::is_regular_file(candidate)) return candidate;
+    return "";
+}
+
 void RenderTest::SetUp() {
     engine::TextureCache::destroyInstance();
     engine::TextureCache::getInstance()->setResolver(
@@ -38,6 +45,7 @@ void RenderTest::SetUp() {
     engine::FontCache::getInstance()->setResolver([](const std::string& name) -> std::string {
         if (name == "lang/tivok_01.ttf") return mainFontPath();
         if (name == "lang/tivok_cjk.ttf") return cjkFontPath();
+        if (name == "lang/tivok_cjk_bold.ttc") return cjkBoldFontPath();
         return fs::is_regular_file(name) ? name : std::string();
     });
 }

@@ -16,6 +16,8 @@ std::string fixturePath(const std::string& name);
 // The main font the tests use, and a font with CJK glyphs (both system fonts when present).
 std::string mainFontPath();
 std::string cjkFontPath();
+// The bold CJK face (a font collection), or "".
+std::string cjkBoldFontPath();
 
 // Points the texture and font caches at the fixtures and fonts above, and clears them after.
 class RenderTest : public ::testing::Test {

@@ -41,6 +41,10 @@ void UiTest::SetUp() {
     FontCache::getInstance()->setResolver([](const std::string& name) -> std::string {
         if (name == "lang/tivok_01.ttf") return mainFontPath();
         if (name == "lang/tivok_cjk.ttf") return fallbackFontPath();
+        if (name == "lang/tivok_cjk_bold.ttc") {
+            const std::string bold = TIVOK_RES_DIR "/lang/tivok_cjk_bold.ttc";
+            return fs::is_regular_file(bold) ? bold : fallbackFontPath();
+        }
         return FileUtils::getInstance().fullPathForFilename(name);
     });
 }

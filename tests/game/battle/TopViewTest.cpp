@@ -169,6 +169,37 @@ TEST_F(TiedMilestones, MilestonesATriumphTookGiveWayToTheNextOnes) {
     EXPECT_EQ(top->getTextLotteryTips()->getString(), "9 more to get");
 }
 
+// A battle restored beyond triumph rows it never met (start level 20, row 99: the triumphs of
+// rows 60 and 90 passed) counts towards the next milestone ahead, never below zero.
+class PassedTriumphs : public MilestoneTables {
+  protected:
+    void SetUp() override {
+        useTables(
+            R"([{"id":"1","level":"200","gifttype":"0","giftnumber":"0","gold":"30","ad":"0","multiple":"3"}])",
+            "[300]");
+        MilestoneTables::SetUp();
+        state()->setStartLevel(20);
+    }
+};
+
+TEST_F(PassedTriumphs, TheTipCountsTowardsTheNextMilestoneNotYetPassed) {
+    struct Case {
+        int row;
+        bool triumph;
+        const char* text;
+    } cases[] = {
+        {99, true, "41 more to get triumph"},  // triumph 140 is the next one ahead
+        {141, false, "59 more to get"},        // every triumph passed: the gift of row 200
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.row);
+        battleAt(c.row, {kFarBox}, 1);
+        EXPECT_EQ(top->getPanelTriumph()->isVisible(), c.triumph);
+        EXPECT_EQ(top->getPanelGift()->isVisible(), !c.triumph);
+        EXPECT_EQ((c.triumph ? top->getTextTriumphTips() : top->getTextGiftTips())->getString(), c.text);
+    }
+}
+
 // The rows a board clear above row 30 brings come in by themselves: a gift or wheel reached
 // among them keeps its overlay up while the next rows arrive, and stays the next milestone
 // until its overlay is tapped, so the tap grants that one and not a later one.

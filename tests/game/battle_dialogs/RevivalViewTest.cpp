@@ -115,8 +115,9 @@ TEST_F(RevivalViewTest, FreeRevivalsRefillWhenTheLocalDayOfTheYearChanges) {
         {"same day with none left", kNov14At221320, 0, 317, 0, 317, false, true, true},
         {"another day refills ten", kNov14At221320, 0, 316, 10, 317, true, false, false},
         {"another day refills even with some left", kNov14At221320, 4, 100, 10, 317, true, false, false},
-        // The default stored day is 0: a fresh install on the first day of the year gets none.
-        {"fresh install on day 0", kJan1AtNoon, 0, 0, 0, 0, false, true, true},
+        // A stored 0 is 1 January: refilled that day already.
+        {"stored day 0 on 1 January", kJan1AtNoon, 0, 0, 0, 0, false, true, true},
+        {"stored day 0 on 2 January", kJan1AtNoon + 86400, 0, 0, 10, 1, true, false, false},
         // Only the day of the year counts: the same day a year later is the same day.
         {"same day of another year", kNov14At221320 - 365 * 86400, 0, 317, 0, 317, false, true, true},
     };
@@ -140,6 +141,19 @@ TEST_F(RevivalViewTest, FreeRevivalsRefillWhenTheLocalDayOfTheYearChanges) {
         hostView->popView();
         runFrames(2);
     }
+}
+
+TEST_F(RevivalViewTest, AFreshInstallOn1JanuaryGetsItsFreeRevivals) {
+    // A store without a refill day has never refilled, so day 0 is a new day for it too.
+    engine::Clock::setManual(kJan1AtNoon);
+    EXPECT_EQ(state()->getLastFreeRevivalRefillDay(), BattleStatusManager::NEVER_REFILLED);
+    open();
+    EXPECT_EQ(state()->getFreeRevivalTimes(), 10);
+    EXPECT_TRUE(shown("Button_watch_ad_vip"));
+    EXPECT_FALSE(shown("Button_watch_ad_vip_cost"));
+    // The refill is stored as day 0, which reads back as refilled on that day.
+    relaunch();
+    EXPECT_EQ(state()->getLastFreeRevivalRefillDay(), 0);
 }
 
 TEST_F(RevivalViewTest, CountdownTicksEverySecondAndRefillsAtLocalMidnight) {

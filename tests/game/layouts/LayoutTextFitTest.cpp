@@ -38,11 +38,10 @@ namespace {
 
 const char* const LANGUAGES[] = {"en", "ja", "ru", "pt", "es", "tr"};
 
-// The longest values the screens show. Gold has no cap; seven digits is more than every pack of
-// the shop bought a hundred times over. Rows and scores stay below 10000, balls below 1000;
-// milestones lie fewer than 100 rows apart; a prop counter shows "..." above 99; prices and
-// rewards have at most four digits; the timers count down from less than a day.
-constexpr int GOLD = 9999999;
+// The longest values the screens show. Gold is held in an int: up to 2,147,483,647. Rows and scores stay
+// below 10000, balls below 1000; milestones lie fewer than 100 rows apart; a prop counter shows "..." above
+// 99; prices and rewards have at most four digits; the timers count down from less than a day.
+constexpr int GOLD = 2147483647;
 constexpr int SCORE = 9999;
 constexpr int ROWS_TO_GO = 99;
 constexpr int PRICE = 9999;
@@ -316,12 +315,11 @@ const std::vector<SetRichText>& setRichTexts() {
 // A parent's box in world space: the solid part of the picture it draws (a button's or an
 // image's face, without its soft shadow or glow), or its content box when it is no picture (a
 // panel or a plain node).
+bool isPicture(const Node* node);
+
 Rect boxOf(Node* parent) {
     const Size size = parent->getContentSize();
-    const bool picture =
-        dynamic_cast<ui::Button*>(parent) != nullptr || dynamic_cast<ui::ImageView*>(parent) != nullptr ||
-        dynamic_cast<Sprite*>(parent) != nullptr || dynamic_cast<Scale9Sprite*>(parent) != nullptr;
-    if (!picture) return Renderer::worldRectOf(parent->getNodeToWorldTransform(), size);
+    if (!isPicture(parent)) return Renderer::worldRectOf(parent->getNodeToWorldTransform(), size);
     const int w = static_cast<int>(std::ceil(size.width));
     const int h = static_cast<int>(std::ceil(size.height));
     constexpr uint8_t kSolid = 160;  // above the soft shadows under the tiles
@@ -359,6 +357,13 @@ Rect drawnRect(const ui::RichText& rich, const ui::RichText::Piece& piece) {
     return Rect(piece.rect.getMinX(), piece.rect.getMinY(), width, piece.rect.size.height);
 }
 
+// The width of a card's bevel, inside its solid box.
+constexpr float CARD_BEVEL = 24.0f;
+
+Rect inset(const Rect& r, float by) {
+    return Rect(r.getMinX() + by, r.getMinY() + by, r.size.width - 2 * by, r.size.height - 2 * by);
+}
+
 bool inside(const Rect& inner, const Rect& outer) {
     const float slack = 0.5f;
     return inner.getMinX() >= outer.getMinX() - slack && inner.getMaxX() <= outer.getMaxX() + slack &&
@@ -372,9 +377,59 @@ std::string describe(const Rect& r) {
            std::to_string(static_cast<int>(r.getMaxY()));
 }
 
+bool isAncestor(const Node* node, const Node* of) {
+    for (const Node* n = of->getParent(); n != nullptr; n = n->getParent())
+        if (n == node) return true;
+    return false;
+}
+
+bool isPicture(const Node* node) {
+    return dynamic_cast<const ui::Button*>(node) != nullptr ||
+           dynamic_cast<const ui::ImageView*>(node) != nullptr ||
+           dynamic_cast<const Sprite*>(node) != nullptr || dynamic_cast<const Scale9Sprite*>(node) != nullptr;
+}
+
 class LayoutTextFitTest : public LayoutTest {
   protected:
     std::map<std::string, Rect> _boxes;  // by layout and name path
+
+    // Pictures do not change with the texts: each is drawn once per layout.
+    const Rect& boxFor(Node* node, Node* root, const std::string& layout) {
+        auto [box, isNew] = _boxes.try_emplace(layout + "|" + pathOf(node, root));
+        if (isNew) box->second = boxOf(node);
+        return box->second;
+    }
+
+    // The smallest picture drawn behind the text whose solid box holds the text's anchor point:
+    // one drawn before it anywhere in the tree (a pill under a number, the button it sits on) or
+    // one of its own children (a ribbon under a title). A hidden picture elsewhere shows at other
+    // times (a checkpoint banner over the board): only the text's ancestors and children count
+    // hidden, as they show with it. Null when there is none.
+    Node* pictureBehind(Node* text, Node* root, const std::string& layout) {
+        const Vec2 anchor = text->getNodeToWorldTransform().apply(
+            Vec2(text->getAnchorPoint().x * text->getContentSize().width,
+                 text->getAnchorPoint().y * text->getContentSize().height));
+        std::vector<Node*> nodes;
+        collect(root, nodes);
+        std::vector<Node*> candidates(nodes.begin(), std::find(nodes.begin(), nodes.end(), text));
+        for (Node* child : text->getChildren()) candidates.push_back(child);
+        Node* best = nullptr;
+        float bestArea = 0;
+        for (Node* node : candidates) {
+            if (node == root || !isPicture(node)) continue;
+            if (!node->isVisible() && node->getParent() != text && !isAncestor(node, text)) continue;
+            const Size size = node->getContentSize();
+            if (size.width <= 0 || size.height <= 0) continue;
+            const Rect box = boxFor(node, root, layout);
+            if (!box.containsPoint(anchor)) continue;
+            const float area = box.size.width * box.size.height;
+            if (best == nullptr || area < bestArea) {
+                best = node;
+                bestArea = area;
+            }
+        }
+        return best;
+    }
 
     void TearDown() override {
         LanguageManager::getInstance()->loadTextMapFromText("[]");
@@ -404,14 +459,21 @@ class LayoutTextFitTest : public LayoutTest {
                     Renderer::worldRectOf(text->getNodeToWorldTransform(), text->getContentSize());
                 EXPECT_TRUE(inside(drawn, own)) << where << ", its own box is " << describe(own);
             }
+            // A title on a button keeps 70% of its size: a long one wraps to two lines instead.
+            if (text->isFitToArea() && dynamic_cast<ui::Button*>(node->getParent()) != nullptr) {
+                EXPECT_GE(text->getDrawnFontSize(), 0.7f * text->getFontSize())
+                    << where << " at " << text->getDrawnFontSize() << " of " << text->getFontSize();
+            }
             Node* parent = node->getParent();
-            const Size size = parent->getContentSize();
+            // The box a player sees around the text: a picture drawn just behind it (a pill under
+            // a number on a bare panel), else the parent's own box.
+            Node* around = pictureBehind(text, root, layout);
+            if (around == nullptr) around = parent;
+            const Size size = around->getContentSize();
             if (size.width <= 0 || size.height <= 0) continue;
-            // Pictures do not change with the texts: each parent is drawn once per layout.
-            auto [box, isNew] = _boxes.try_emplace(layout + "|" + pathOf(parent, root));
-            if (isNew) box->second = boxOf(parent);
-            const Rect& outer = box->second;
-            EXPECT_TRUE(inside(drawn, outer)) << where << ", its parent's box is " << describe(outer);
+            const Rect& outer = boxFor(around, root, layout);
+            EXPECT_TRUE(inside(drawn, outer))
+                << where << ", the box around it (" << pathOf(around, root) << ") is " << describe(outer);
         }
     }
 };
@@ -470,10 +532,21 @@ TEST_F(LayoutTextFitTest, EveryTextStaysInsideItsBoxInEveryLanguage) {
             }
             holder->addChild(rich);
             const Rect box(0, 0, holder->getContentSize().width, holder->getContentSize().height);
-            for (const auto& piece : rich->getPieces())
+            // A message keeps off the bevel of the card behind it.
+            Node* card = pictureBehind(holder, root.get(), set.layout);
+            const Rect face =
+                card == nullptr ? Rect() : inset(boxFor(card, root.get(), set.layout), CARD_BEVEL);
+            for (const auto& piece : rich->getPieces()) {
                 EXPECT_TRUE(inside(drawnRect(*rich, piece), box))
                     << code << " " << set.layout << ": " << set.holder << " \"" << piece.text
                     << "\" draws at " << describe(piece.rect) << " in a box of " << describe(box);
+                const Rect world = holder->getNodeToWorldTransform().applyRect(drawnRect(*rich, piece));
+                if (card == nullptr) continue;
+                EXPECT_TRUE(inside(world, face))
+                    << code << " " << set.layout << ": \"" << piece.text << "\" draws at " << describe(world)
+                    << ", on the bevel of " << pathOf(card, root.get()) << " (its face is " << describe(face)
+                    << ")";
+            }
         }
     }
 }
@@ -586,4 +659,37 @@ TEST_F(LayoutTextFitTest, TheGoldGainRisesClearOfTheRevivalScreen) {
                                                   << describe(rising) << " covers " << describe(other);
         runFrames(1);
     }
+}
+
+// The wheel's pointer ends above the label of the prize under it: the label of the winning
+// prize stays readable while the win is shown.
+TEST_F(LayoutTextFitTest, TheWheelsPointerLeavesThePrizeLabelUnderItReadable) {
+    RefPtr<Node> root(ui::LayoutReader::createNode("lottery/lottery.csb"));
+    ASSERT_NE(root.get(), nullptr);
+    Node* face = nodeAtPath(root.get(), "Panel_dialog/zhuanpan_01_21/zhuanpan_02_22");
+    Node* pointer = nodeAtPath(root.get(), "Panel_dialog/zhuanpan_04_24");
+    ASSERT_NE(face, nullptr);
+    ASSERT_NE(pointer, nullptr);
+    constexpr int kWidth = 750, kHeight = 1334;
+    auto at = [](const std::vector<uint8_t>& pixels, int x, int row) {
+        return &pixels[(static_cast<size_t>(row) * kWidth + static_cast<size_t>(x)) * 4];
+    };
+    // Rows counted from the top of the canvas; the centre column band of the wheel.
+    const int cx = static_cast<int>(face->getNodeToWorldTransform().apply(Vec2(280, 280)).x);
+    const std::vector<uint8_t> tip = drawnAlone(pointer, pointer->getNodeToWorldTransform(), kWidth, kHeight);
+    int tipRow = -1;
+    for (int row = 0; row < kHeight; ++row)
+        for (int x = cx - 20; x <= cx + 20; ++x)
+            if (at(tip, x, row)[3] > 128) tipRow = row;
+    const std::vector<uint8_t> wheel = drawnAlone(face, face->getNodeToWorldTransform(), kWidth, kHeight);
+    int labelRow = -1;
+    for (int row = 0; row < kHeight && labelRow < 0; ++row)
+        for (int x = cx - 20; x <= cx + 20 && labelRow < 0; ++x) {
+            const uint8_t* p = at(wheel, x, row);
+            if (p[3] > 200 && p[0] > 235 && p[1] > 235 && p[2] > 235) labelRow = row;
+        }
+    ASSERT_GE(tipRow, 0);
+    ASSERT_GE(labelRow, 0);
+    EXPECT_LT(tipRow, labelRow - 4) << "the pointer ends at row " << tipRow << ", the label starts at row "
+                                    << labelRow;
 }

@@ -1,5 +1,7 @@
 // Pictures with words in them, one set per language ("lang/res/<code>/<name>").
 
+#include <algorithm>
+#include <cmath>
 #include <sstream>
 #include <string>
 
@@ -61,11 +63,36 @@ void drawRateButton(Canvas& c, const std::string& text) {
     drawText(c.cr(), text, (c.width() + 80) / 2.0, faceCy, t);
 }
 
+// A title that one line would shrink below 80% of its size breaks at the space nearest its
+// middle into two lines, each as large as the longer one allows.
+void drawTitle(cairo_t* cr, const std::string& text, double cx, double cy, TextStyle t) {
+    if (fittedSize(cr, text, t) >= 0.8 * t.size) {
+        drawText(cr, text, cx, cy, t);
+        return;
+    }
+    size_t best = std::string::npos;
+    for (size_t at = text.find(' '); at != std::string::npos; at = text.find(' ', at + 1))
+        if (best == std::string::npos ||
+            std::abs(double(at) * 2 - double(text.size())) < std::abs(double(best) * 2 - double(text.size())))
+            best = at;
+    if (best == std::string::npos) {
+        drawText(cr, text, cx, cy, t);
+        return;
+    }
+    const std::string first = text.substr(0, best);
+    const std::string second = text.substr(best + 1);
+    t.size = std::min(fittedSize(cr, first, t), fittedSize(cr, second, t));
+    t.maxWidth = 0;
+    const double pitch = t.size * 0.9;
+    drawText(cr, first, cx, cy - pitch / 2, t);
+    drawText(cr, second, cx, cy + pitch / 2, t);
+}
+
 void drawSpinAndWin(Canvas& c, const std::string& text) {
     cairo_t* cr = c.cr();
     TextStyle t = goldTitle(70, 6);
     t.maxWidth = c.width() - 110;
-    drawText(cr, text, c.cx(), c.cy() - 2, t);
+    drawTitle(cr, text, c.cx(), c.cy() - 2, t);
     starShape(cr, 28, c.cy() - 14, 18, pal::gold);
     starShape(cr, c.width() - 28, c.cy() + 10, 18, pal::gold);
     starShape(cr, 52, c.cy() + 26, 9, pal::pink);
@@ -99,7 +126,7 @@ void addLanguageRecipes(RecipeBook& book) {
                   [value](Canvas& c) { drawTag(c, value, pal::orange); }});
         book.add({dir + "pingfenanniu.png", 360, 116, "rating button, all three states" + lang,
                   [rate](Canvas& c) { drawRateButton(c, rate); }});
-        book.add({dir + "spinandwin.png", 520, 120, "lottery title (\"Image_spinandwin\")" + lang,
+        book.add({dir + "spinandwin.png", 520, 170, "lottery title (\"Image_spinandwin\")" + lang,
                   [spin](Canvas& c) { drawSpinAndWin(c, spin); }});
     }
     book.note("Words in the localised pictures", wordsNote());

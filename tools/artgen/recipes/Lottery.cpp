@@ -105,7 +105,7 @@ void drawFace(Canvas& c, const WheelTheme& theme) {
         t.outline = 3;
         t.outlineColor = sectorColor(theme, kWheel[k].kind).darker(0.5);
         t.maxWidth = 110;
-        drawText(cr, prizeLabel(kWheel[k]), 0, -R * 0.27, t);
+        drawText(cr, prizeLabel(kWheel[k]), 0, -R * 0.23, t);
         cairo_restore(cr);
     }
     circle(cr, cx, cy, R);
