@@ -11,10 +11,10 @@
 //  - BM_DrawBattleFrame: one frame of the battle in flight, visited and rasterised by the
 //    software backend, and visited alone (the draw commands built, none rasterised).
 
-#include <benchmark/benchmark.h>
-
 #include <string>
 #include <vector>
+
+#include <benchmark/benchmark.h>
 
 #include "bench/support/GameBench.h"
 #include "engine/core/Director.h"

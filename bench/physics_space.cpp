@@ -11,14 +11,14 @@
 // both, no box breaks (the game's listeners are not there). The ratio of the two is the cost
 // of the engine's layer over the library.
 
-#include <benchmark/benchmark.h>
-#include <chipmunk/chipmunk.h>
-
 #include <cmath>
 #include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+#include <benchmark/benchmark.h>
+#include <chipmunk/chipmunk.h>
 
 #include "bench/support/GameBench.h"
 #include "engine/core/Director.h"

@@ -3,11 +3,11 @@
 // 550 points/s that bounce between the floor, the walls and the boxes (balls share a negative
 // group, so they pass through each other).
 
-#include <benchmark/benchmark.h>
-
 #include <cmath>
 #include <random>
 #include <string>
+
+#include <benchmark/benchmark.h>
 
 #include "engine/core/Director.h"
 #include "engine/core/Node.h"

@@ -2,13 +2,13 @@
 // backend, and the battle board (56 cells with numbers, 300 balls, 25 aim dots, the top bar) on
 // the software backend and on the SDL backend. Without a display the SDL backend runs on SDL's
 // own software renderer; set TIVOK_BENCH_WINDOW=1 with a display to time a real window.
-#include <SDL2/SDL.h>
-#include <benchmark/benchmark.h>
-
 #include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <string>
+
+#include <SDL2/SDL.h>
+#include <benchmark/benchmark.h>
 
 #include "engine/core/Director.h"
 #include "engine/core/GLView.h"

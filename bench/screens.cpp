@@ -6,9 +6,9 @@
 //  - BM_ColdPlayerState: the player state built from a played install's files with nothing
 //    loaded yet, its preloads (armatures and their pictures) included.
 
-#include <benchmark/benchmark.h>
-
 #include <string>
+
+#include <benchmark/benchmark.h>
 
 #include "bench/support/GameBench.h"
 #include "engine/armature/ArmatureFactory.h"

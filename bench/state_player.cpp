@@ -5,11 +5,11 @@
 // part alone. Images and armatures are
 // loaded by the first construction and cached, so later ones measure the state alone.
 
-#include <benchmark/benchmark.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+
+#include <benchmark/benchmark.h>
 
 #include "bench/support/GameBench.h"
 #include "engine/core/Director.h"

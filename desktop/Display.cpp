@@ -1,9 +1,9 @@
 #include "desktop/Display.h"
 
-#include <SDL.h>
-
 #include <cstdio>
 #include <cstdlib>
+
+#include <SDL.h>
 
 #include "desktop/InputFeeder.h"
 #include "engine/core/DesignSize.h"

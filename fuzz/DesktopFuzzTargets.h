@@ -3,12 +3,12 @@
 // an input script. Each answers whether the reader kept its promises (the libFuzzer programs trap
 // on a false answer; the corpus replay test expects true).
 
-#include <rapidjson/document.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
+
+#include <rapidjson/document.h>
 
 #include "desktop/Script.h"
 #include "desktop/host/HostConfig.h"

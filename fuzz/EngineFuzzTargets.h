@@ -11,8 +11,6 @@
 // picture) and the placeholder for every other name, and "probe.slice.json" is the input's slice
 // text. Files that a loader must read by path are written to a scratch folder of the process.
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -20,6 +18,7 @@
 #include <fstream>
 #include <string>
 #include <string_view>
+#include <unistd.h>
 #include <utility>
 #include <vector>
 

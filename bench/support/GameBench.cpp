@@ -1,11 +1,10 @@
 #include "bench/support/GameBench.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
+#include <unistd.h>
 
 #include "desktop/host/DesktopHost.h"
 #include "engine/audio/AudioEngine.h"

@@ -1,11 +1,11 @@
 #include "desktop/host/StoreHost.h"
 
+#include <filesystem>
+#include <limits>
+
 #include <rapidjson/document.h>
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
-
-#include <filesystem>
-#include <limits>
 
 #include "desktop/host/RemoteConfigHost.h"
 #include "engine/core/Director.h"

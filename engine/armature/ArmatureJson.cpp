@@ -1,10 +1,10 @@
 #include "engine/armature/ArmatureJson.h"
 
-#include <rapidjson/document.h>
-#include <rapidjson/error/en.h>
-
 #include <cmath>
 #include <initializer_list>
+
+#include <rapidjson/document.h>
+#include <rapidjson/error/en.h>
 
 namespace engine {
 namespace {

@@ -1,10 +1,10 @@
 #include "engine/audio/SdlMixerBackend.h"
 
-#include <SDL.h>
-#include <SDL_mixer.h>
-
 #include <cmath>
 #include <string>
+
+#include <SDL.h>
+#include <SDL_mixer.h>
 
 #include "engine/platform/Log.h"
 

@@ -1,9 +1,9 @@
 #include "engine/host/HostValue.h"
 
+#include <cmath>
+
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
-
-#include <cmath>
 
 namespace engine {
 

@@ -2,9 +2,9 @@
 // The Chipmunk objects behind the physics classes. Only the physics module's sources include
 // this header; nothing outside engine/physics sees Chipmunk.
 
-#include <chipmunk/chipmunk.h>
-
 #include <vector>
+
+#include <chipmunk/chipmunk.h>
 
 #include "engine/physics/PhysicsBody.h"
 #include "engine/physics/PhysicsShape.h"

@@ -1,10 +1,10 @@
 #include "engine/platform/KeyValueFile.h"
 
+#include <cstring>
+
 #include <rapidjson/document.h>
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
-
-#include <cstring>
 
 namespace engine {
 

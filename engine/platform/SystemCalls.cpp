@@ -1,9 +1,8 @@
 #include "engine/platform/SystemCalls.h"
 
+#include <atomic>
 #include <fcntl.h>
 #include <unistd.h>
-
-#include <atomic>
 
 namespace engine {
 namespace {

@@ -1,10 +1,10 @@
 #include "engine/render/FontCache.h"
 
-#include <SDL.h>
-#include <SDL_ttf.h>
-
 #include <cmath>
 #include <cstring>
+
+#include <SDL.h>
+#include <SDL_ttf.h>
 
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Log.h"

@@ -1,9 +1,9 @@
 #include "engine/render/PngImage.h"
 
-#include <png.h>
-
 #include <csetjmp>
 #include <cstring>
+
+#include <png.h>
 
 namespace engine {
 

@@ -1,10 +1,10 @@
 #include "engine/render/SdlBackend.h"
 
-#include <SDL.h>
-#include <SDL_image.h>
-
 #include <cmath>
 #include <unordered_map>
+
+#include <SDL.h>
+#include <SDL_image.h>
 
 #include "engine/core/DesignSize.h"
 #include "engine/core/GLView.h"

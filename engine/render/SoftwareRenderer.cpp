@@ -1,11 +1,11 @@
 #include "engine/render/SoftwareRenderer.h"
 
-#include <SDL.h>
-#include <SDL_image.h>
-
 #include <cmath>
 #include <cstring>
 #include <optional>
+
+#include <SDL.h>
+#include <SDL_image.h>
 
 #include "engine/platform/Log.h"
 

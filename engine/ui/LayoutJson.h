@@ -4,11 +4,11 @@
 // node and the member when the member has the wrong type or is out of range. Used by the
 // layout reader for nodes and timelines.
 
-#include <rapidjson/document.h>
-
 #include <initializer_list>
 #include <string>
 #include <vector>
+
+#include <rapidjson/document.h>
 
 #include "engine/core/Types.h"
 

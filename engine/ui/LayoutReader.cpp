@@ -1,13 +1,13 @@
 #include "engine/ui/LayoutReader.h"
 
-#include <rapidjson/document.h>
-#include <rapidjson/error/en.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <optional>
 #include <sstream>
 #include <unordered_map>
+
+#include <rapidjson/document.h>
+#include <rapidjson/error/en.h>
 
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Log.h"

@@ -1,9 +1,8 @@
 #include "engine/ui/WidgetLookup.h"
 
-#include <cxxabi.h>
-
 #include <atomic>
 #include <cstdlib>
+#include <cxxabi.h>
 #include <memory>
 #include <vector>
 

@@ -1,12 +1,12 @@
 #include "game/services/LanguageManager.h"
 
-#include <rapidjson/document.h>
-#include <rapidjson/error/en.h>
-
 #include <cstdarg>
 #include <cstdio>
 #include <optional>
 #include <vector>
+
+#include <rapidjson/document.h>
+#include <rapidjson/error/en.h>
 
 #include "engine/platform/Device.h"
 #include "engine/platform/FileUtils.h"

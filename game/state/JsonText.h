@@ -3,12 +3,12 @@
 // remote tables, saves, purchase texts): bounded size, iterative parsing, typed lookups that
 // never read a value as a type it is not.
 
-#include <rapidjson/document.h>
-
 #include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include <rapidjson/document.h>
 
 namespace jsontext {
 

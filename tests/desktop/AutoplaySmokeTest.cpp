@@ -1,11 +1,11 @@
 // The whole game, headless, played by the naive autoplayer through real input events: it must
 // launch into the first battle, fire volleys, end turns and exit cleanly.
-#include <gtest/gtest.h>
-#include <sys/wait.h>
-
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <sys/wait.h>
+
+#include <gtest/gtest.h>
 
 #include "support/ScratchDir.h"
 

@@ -1,13 +1,13 @@
 // The whole binary over a user's broken saves: each run ends cleanly and keeps what can be kept.
-#include <gtest/gtest.h>
-#include <sys/wait.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <regex>
 #include <sstream>
 #include <string>
+#include <sys/wait.h>
+
+#include <gtest/gtest.h>
 
 #include "support/ScratchDir.h"
 

@@ -1,11 +1,6 @@
 // The binary over one data folder across launches: purchases on every launch are granted, a
 // launch without its resources or on a folder it cannot have refuses to start and leaves the
 // folder as it was, and one folder serves one game at a time.
-#include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -14,9 +9,14 @@
 #include <map>
 #include <regex>
 #include <set>
+#include <signal.h>
 #include <sstream>
 #include <string>
+#include <sys/wait.h>
 #include <thread>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
 
 #include "support/ScratchDir.h"
 

@@ -1,12 +1,12 @@
 // The headless driver as a user runs it: exit statuses, messages and the screenshot.
-#include <gtest/gtest.h>
-#include <sys/wait.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <sys/wait.h>
+
+#include <gtest/gtest.h>
 
 #include "support/ScratchDir.h"
 

@@ -1,9 +1,9 @@
 #include "desktop/host/HostConfig.h"
 
+#include <string>
+
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
-
-#include <string>
 
 #include "desktop/host/RemoteConfigHost.h"
 #include "engine/platform/FileUtils.h"

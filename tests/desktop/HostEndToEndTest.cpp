@@ -1,8 +1,5 @@
 // The headless binary with the simulated host: what the game tells the host ends up in the two
 // logs of the data directory.
-#include <gtest/gtest.h>
-#include <rapidjson/document.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -11,6 +8,9 @@
 #include <initializer_list>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
+#include <rapidjson/document.h>
 
 #include "support/ScratchDir.h"
 

@@ -1,8 +1,8 @@
-#include <gtest/gtest.h>
-
 #include <fstream>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "desktop/host/AnalyticsHost.h"
 #include "desktop/host/DesktopHost.h"

@@ -1,9 +1,9 @@
 // The simulated host's answers come back through the native entry points into the game's
 // managers, on the engine thread, at the frames the host promises.
-#include <gtest/gtest.h>
-
 #include <filesystem>
 #include <fstream>
+
+#include <gtest/gtest.h>
 
 #include "desktop/host/DesktopHost.h"
 #include "engine/platform/LogCapture.h"

@@ -1,8 +1,6 @@
 // The sound log of a headless run: the sounds that reach the device, one line each. A battle
 // that breaks boxes, dies with three boxes in its bottom row and revives over four pickups asks
 // for many sounds twice or more in one frame; each file still starts at most once a frame.
-#include <gtest/gtest.h>
-
 #include <cstdlib>
 #include <fstream>
 #include <map>
@@ -11,6 +9,8 @@
 #include <string>
 #include <utility>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "support/ScratchDir.h"
 

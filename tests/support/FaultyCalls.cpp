@@ -1,9 +1,8 @@
 #include "support/FaultyCalls.h"
 
-#include <fcntl.h>
-
 #include <cassert>
 #include <cerrno>
+#include <fcntl.h>
 #include <map>
 #include <mutex>
 

@@ -6,8 +6,6 @@
 // The start-level milestones name the animations of the start-level bonus armature, so the
 // armature gets one animation for every name the milestone file uses.
 
-#include <rapidjson/document.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -15,6 +13,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include <rapidjson/document.h>
 
 #include "Armature.h"
 #include "Particles.h"

@@ -1,13 +1,13 @@
 #include "Canvas.h"
 
-#include <png.h>
-
 #include <algorithm>
 #include <cmath>
 #include <csetjmp>
 #include <cstdint>
 #include <cstdio>
 #include <vector>
+
+#include <png.h>
 
 namespace artgen {
 namespace {

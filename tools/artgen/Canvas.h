@@ -2,10 +2,10 @@
 // One RGBA image being drawn with cairo, plus the few raster effects cairo lacks
 // (blurred shadows and glows, greying out).
 
-#include <cairo.h>
-
 #include <functional>
 #include <string>
+
+#include <cairo.h>
 
 #include "Color.h"
 

@@ -2,9 +2,9 @@
 // Text drawn into images with the game's own font, falling back to the CJK font for the
 // characters the main font lacks (so Japanese labels render like the game's texts will).
 
-#include <cairo.h>
-
 #include <string>
+
+#include <cairo.h>
 
 #include "Color.h"
 

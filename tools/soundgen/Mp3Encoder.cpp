@@ -1,10 +1,10 @@
 #include "Mp3Encoder.h"
 
-#include <lame/lame.h>
-
 #include <algorithm>
 #include <memory>
 #include <vector>
+
+#include <lame/lame.h>
 
 namespace soundgen {
 

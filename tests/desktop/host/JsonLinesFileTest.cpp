@@ -1,8 +1,8 @@
 #include "desktop/host/JsonLinesFile.h"
 
-#include <gtest/gtest.h>
-
 #include <filesystem>
+
+#include <gtest/gtest.h>
 
 #include "engine/platform/LogCapture.h"
 

@@ -1,8 +1,8 @@
 #include "engine/actions/Actions.h"
 
-#include <gtest/gtest.h>
-
 #include <cmath>
+
+#include <gtest/gtest.h>
 
 #include "engine/actions/ActionEase.h"
 #include "engine/actions/ActionManager.h"

@@ -3,12 +3,12 @@
 // game builds has every animation it plays (those it plays once complete, in a sensible time),
 // every atlas region lies inside a real picture, and the nine particle files load and behave.
 
-#include <gtest/gtest.h>
-#include <rapidjson/document.h>
-
 #include <filesystem>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
+#include <rapidjson/document.h>
 
 #include "ArmatureTestSupport.h"
 #include "engine/core/RefPtr.h"

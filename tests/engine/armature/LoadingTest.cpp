@@ -1,9 +1,9 @@
 // Loading skeleton and atlas files into the shared factory: names, repeated loads, building by
 // name, and broken files (each rejected whole with one log line, nothing kept, no crash).
 
-#include <gtest/gtest.h>
-
 #include <string>
+
+#include <gtest/gtest.h>
 
 #include "ArmatureTestSupport.h"
 #include "engine/platform/LogCapture.h"

@@ -1,10 +1,10 @@
 // Playing armature animations: play counts, completion events, time scale, replacing a running
 // animation, listeners that remove the armature or chain the next stage, and pausing with the node.
 
-#include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "ArmatureTestSupport.h"
 #include "engine/actions/Actions.h"

@@ -1,10 +1,10 @@
 // How an armature is posed between keyframes and what it submits to the renderer: content
 // size and anchor from the authored frame, slot images from the atlas, colour, blend and alpha.
 
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <numbers>
+
+#include <gtest/gtest.h>
 
 #include "ArmatureTestSupport.h"
 #include "engine/core/RefPtr.h"

@@ -2,10 +2,10 @@
 // software renderer: each effect leaves light where it plays. Set TIVOK_SCREENSHOT_DIR to keep
 // the picture ("armatures.png") for a look.
 
-#include <gtest/gtest.h>
-
 #include <cstdlib>
 #include <filesystem>
+
+#include <gtest/gtest.h>
 
 #include "ArmatureTestSupport.h"
 #include "engine/armature/ArmatureFactory.h"

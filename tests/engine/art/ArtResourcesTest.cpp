@@ -1,8 +1,6 @@
 // The generated images: every picture the game asks for by name exists in the built resource
 // tree as an RGBA PNG of the size the art manifest documents, and the manifest itself is true.
 
-#include <gtest/gtest.h>
-
 #include <array>
 #include <cstdint>
 #include <fstream>
@@ -12,6 +10,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "engine/render/TextureCache.h"
 

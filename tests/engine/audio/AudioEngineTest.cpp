@@ -1,11 +1,11 @@
 #include "engine/audio/AudioEngine.h"
 
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <limits>
 #include <memory>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "engine/audio/RecordingAudioBackend.h"
 #include "engine/core/Director.h"

@@ -1,15 +1,15 @@
 #include "engine/audio/SdlMixerBackend.h"
 
-#include <SDL2/SDL.h>
-#include <SDL2/SDL_mixer.h>
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <string>
 #include <vector>
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_mixer.h>
+#include <gtest/gtest.h>
 
 #include "engine/audio/AudioEngine.h"
 #include "engine/platform/LogCapture.h"

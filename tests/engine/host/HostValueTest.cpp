@@ -1,8 +1,8 @@
 #include "engine/host/HostValue.h"
 
-#include <gtest/gtest.h>
-
 #include <cmath>
+
+#include <gtest/gtest.h>
 
 using engine::HostValue;
 using Kind = HostValue::Kind;

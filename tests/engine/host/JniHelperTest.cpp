@@ -1,9 +1,9 @@
 #include "engine/host/JniHelper.h"
 
-#include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "engine/host/HostActivity.h"
 #include "engine/host/HostRegistry.h"

@@ -4,11 +4,11 @@
 
 #include "engine/particles/ParticleSystem.h"
 
-#include <gtest/gtest.h>
-
 #include <fstream>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "engine/core/RefPtr.h"
 #include "engine/platform/LogCapture.h"

@@ -1,12 +1,12 @@
 #include "engine/platform/Clock.h"
 
-#include <gtest/gtest.h>
-#include <stdlib.h>
-#include <time.h>
-
 #include <cmath>
 #include <ctime>
+#include <stdlib.h>
 #include <string>
+#include <time.h>
+
+#include <gtest/gtest.h>
 
 using engine::Clock;
 

@@ -1,11 +1,11 @@
 #include "engine/platform/Device.h"
 
-#include <gtest/gtest.h>
-#include <stdlib.h>
-
 #include <map>
 #include <optional>
+#include <stdlib.h>
 #include <string>
+
+#include <gtest/gtest.h>
 
 #include "engine/platform/LogCapture.h"
 

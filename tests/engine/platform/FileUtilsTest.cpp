@@ -1,12 +1,12 @@
 #include "engine/platform/FileUtils.h"
 
-#include <gtest/gtest.h>
-#include <stdlib.h>
-#include <sys/stat.h>
-
 #include <cerrno>
 #include <filesystem>
+#include <stdlib.h>
+#include <sys/stat.h>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "FileHelpers.h"
 #include "engine/platform/LogCapture.h"

@@ -1,9 +1,9 @@
 #include "engine/platform/KeyValueFile.h"
 
-#include <gtest/gtest.h>
-
 #include <filesystem>
 #include <string>
+
+#include <gtest/gtest.h>
 
 #include "FileHelpers.h"
 

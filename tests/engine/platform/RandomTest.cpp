@@ -1,10 +1,10 @@
 #include "engine/platform/Random.h"
 
-#include <gtest/gtest.h>
-
 #include <climits>
 #include <set>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 using engine::Random;
 

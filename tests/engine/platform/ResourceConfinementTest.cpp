@@ -2,12 +2,12 @@
 // texture) resolve only inside the resource tree: an absolute name or one with a ".." step is
 // refused with one log line, and the picture is the placeholder even when the file exists.
 
-#include <gtest/gtest.h>
-
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
+
+#include <gtest/gtest.h>
 
 #include "engine/armature/ArmatureFactory.h"
 #include "engine/particles/ParticleSystem.h"

@@ -2,12 +2,12 @@
 // it is missing.
 #include "engine/platform/UserDataDir.h"
 
-#include <gtest/gtest.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <string>
+
+#include <gtest/gtest.h>
 
 #include "engine/platform/LogCapture.h"
 #include "support/ScratchDir.h"

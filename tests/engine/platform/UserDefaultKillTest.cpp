@@ -1,12 +1,11 @@
 // A process killed (SIGKILL) at any moment while it writes the store: the next launch always
 // finds the last written values or the ones before, never a broken or empty store.
 
+#include <random>
 #include <signal.h>
+#include <string>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <random>
-#include <string>
 
 #include "UserDefaultTestFixture.h"
 

@@ -1,9 +1,9 @@
 #pragma once
 // A key-value store living in a scratch writable directory, started fresh for each test.
 
-#include <gtest/gtest.h>
-
 #include <string>
+
+#include <gtest/gtest.h>
 
 #include "FileHelpers.h"
 #include "engine/platform/FileUtils.h"

@@ -2,9 +2,9 @@
 // Shared set-up of the render tests: images from tests/fixtures/render, the game font (or a
 // system font while the game's is not built yet), and drawing a tree into a renderer.
 
-#include <gtest/gtest.h>
-
 #include <string>
+
+#include <gtest/gtest.h>
 
 #include "engine/core/Node.h"
 #include "engine/render/Renderer.h"

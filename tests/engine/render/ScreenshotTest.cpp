@@ -1,9 +1,9 @@
 // A small scene on the full design canvas, saved as a PNG without any display and read back.
 // Set TIVOK_SCREENSHOT_DIR to keep a copy of the picture for a look.
-#include <gtest/gtest.h>
-
 #include <cstdlib>
 #include <filesystem>
+
+#include <gtest/gtest.h>
 
 #include "RenderTestSupport.h"
 #include "engine/core/Director.h"

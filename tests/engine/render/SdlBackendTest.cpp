@@ -1,10 +1,10 @@
 // The window backend drawn through SDL's software renderer on a surface (no display needed).
 #include "engine/render/SdlBackend.h"
 
+#include <filesystem>
+
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
-
-#include <filesystem>
 
 #include "RenderTestSupport.h"
 #include "engine/core/GLView.h"

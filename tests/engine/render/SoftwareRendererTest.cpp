@@ -1,10 +1,10 @@
 // Pixels of small scenes drawn by the software backend.
 #include "engine/render/SoftwareRenderer.h"
 
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <functional>
+
+#include <gtest/gtest.h>
 
 #include "RenderTestSupport.h"
 #include "engine/core/RefPtr.h"

@@ -2,12 +2,12 @@
 // that is missing or not a set of caps gives no caps (the nine-slice then takes thirds).
 #include "engine/render/TextureCache.h"
 
-#include <gtest/gtest.h>
-
 #include <cstdio>
 #include <fstream>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "engine/core/Ref.h"
 #include "engine/core/RefPtr.h"

@@ -4,14 +4,14 @@
 // the budget, counted from the headers, stops the workers; stopping them at any moment is safe.
 #include "engine/render/TexturePreload.h"
 
-#include <SDL2/SDL.h>
-#include <SDL2/SDL_image.h>
-#include <gtest/gtest.h>
-
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
+#include <gtest/gtest.h>
 
 #include "engine/core/Ref.h"
 #include "engine/core/RefPtr.h"

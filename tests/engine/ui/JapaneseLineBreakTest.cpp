@@ -2,10 +2,10 @@
 // line starts with closing punctuation or a small kana, none ends with an opening bracket, and
 // a last line of one character takes the one before it when the box allows. A long word breaks
 // at its soft hyphen.
-#include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "UiTestSupport.h"
 #include "engine/render/Label.h"

@@ -1,12 +1,12 @@
 #include "engine/ui/LayoutReader.h"
 
-#include <gtest/gtest.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+
+#include <gtest/gtest.h>
 
 #include "UiTestSupport.h"
 #include "engine/core/RefPtr.h"

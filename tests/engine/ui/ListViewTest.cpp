@@ -1,8 +1,8 @@
 #include "engine/ui/ListView.h"
 
-#include <gtest/gtest.h>
-
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "UiTestSupport.h"
 #include "engine/ui/Button.h"

@@ -1,11 +1,11 @@
 // What widgets draw: pictures per state, the pressed highlight, panel backgrounds and clipping,
 // sizes that follow pictures and texts, rich-text wrapping, and a screenshot of a layout with
 // every widget kind.
-#include <gtest/gtest.h>
-
 #include <cstdlib>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "UiTestSupport.h"
 #include "engine/core/Director.h"

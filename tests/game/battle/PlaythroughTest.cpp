@@ -2,10 +2,10 @@
 // releases volleys on the battle scene for a few hundred frames. Set TIVOK_BATTLE_SHOTS to a
 // folder to get a picture of every 60th frame there.
 
-#include <gtest/gtest.h>
-
 #include <cstdlib>
 #include <string>
+
+#include <gtest/gtest.h>
 
 #include "BattleFixture.h"
 #include "desktop/Autoplayer.h"

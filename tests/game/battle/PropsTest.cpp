@@ -1,9 +1,9 @@
 // The props on the board: the hammer's blows and explosions, the rollback to the battle saved
 // at the last turn end, the buttons' counts, props flying in, and the top-speed button.
 
-#include <gtest/gtest.h>
-
 #include <optional>
+
+#include <gtest/gtest.h>
 
 #include "BattleFixture.h"
 #include "engine/core/Director.h"

@@ -2,10 +2,10 @@
 // board-cleared sequence and its extra rows, the danger warning, the death sequence, the
 // revival on the board, and a new battle.
 
-#include <gtest/gtest.h>
-
 #include <climits>
 #include <optional>
+
+#include <gtest/gtest.h>
 
 #include "BattleFixture.h"
 #include "engine/ui/Layout.h"

@@ -2,11 +2,11 @@
 // replay of the leader's path with its hits and the hand-over when a recorded box has broken,
 // the landing that fixes the next start, the recall, and the freeze while a dialog is open.
 
-#include <gtest/gtest.h>
-
 #include <climits>
 #include <map>
 #include <set>
+
+#include <gtest/gtest.h>
 
 #include "BattleFixture.h"
 #include "engine/physics/PhysicsBody.h"

@@ -2,9 +2,9 @@
 
 #include "game/battle/ZafBox.h"
 
-#include <gtest/gtest.h>
-
 #include <functional>
+
+#include <gtest/gtest.h>
 
 #include "engine/actions/ActionManager.h"
 #include "engine/armature/ArmatureFactory.h"

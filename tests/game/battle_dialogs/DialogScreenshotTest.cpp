@@ -2,11 +2,11 @@
 // seeing, over a grey screen: each must put its card where the dimming leaves next to black. Set
 // TIVOK_SCREENSHOT_DIR to keep the pictures ("<name>.png") for a look.
 
-#include <gtest/gtest.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+
+#include <gtest/gtest.h>
 
 #include "DialogFixture.h"
 #include "engine/render/LayerColor.h"

@@ -3,10 +3,10 @@
 
 #include "game/battle_dialogs/RevivalDrawingDialog.h"
 
-#include <gtest/gtest.h>
-
 #include <array>
 #include <climits>
+
+#include <gtest/gtest.h>
 
 #include "DialogFixture.h"
 #include "engine/platform/Random.h"

@@ -3,9 +3,9 @@
 
 #include "game/battle_dialogs/RevivalView.h"
 
-#include <gtest/gtest.h>
-
 #include <climits>
+
+#include <gtest/gtest.h>
 
 #include "DialogFixture.h"
 #include "engine/core/Director.h"

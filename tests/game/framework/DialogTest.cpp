@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include <memory>
+
+#include <gtest/gtest.h>
 
 #include "FrameworkFixture.h"
 #include "engine/audio/AudioEngine.h"

@@ -2,13 +2,13 @@
 // colour and each solid pixel of the button's picture behind it is at least 4.5:1, WCAG's figure
 // for normal text. A title is a text on a button, or a text that carries a button picture of its
 // own under it. The outline around a title only helps and is not counted.
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "LayoutTestSupport.h"
 #include "engine/ui/Button.h"

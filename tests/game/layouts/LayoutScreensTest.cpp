@@ -3,13 +3,13 @@
 // frame as a PNG under the build tree (layout_screens/), so the screens can be looked at. Also
 // checks what a picture alone cannot prove at a glance: nothing draws the missing-picture
 // checker and nothing that shows lies off the canvas.
-#include <gtest/gtest.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "LayoutTestSupport.h"
 #include "engine/armature/ArmatureAnimation.h"

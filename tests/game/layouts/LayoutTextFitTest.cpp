@@ -4,14 +4,14 @@
 // load. Hidden texts count too: the code shows them later in the same place. And what is drawn
 // over or beside texts keeps off them: the shop's coin piles, the 30-day pack's glow and the
 // gold gain rising over the revival screen.
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <cmath>
 #include <functional>
 #include <map>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "LayoutTestSupport.h"
 #include "engine/armature/ArmatureAnimation.h"

@@ -2,13 +2,13 @@
 // touch on where the code listens for clicks; the named timelines exist and animate nodes that
 // exist; every picture a layout names is in the built resource tree; and the battle board has
 // the geometry the battle rules are written against; the recall button looks disabled when it is.
-#include <gtest/gtest.h>
-#include <rapidjson/document.h>
-
 #include <cmath>
 #include <set>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
+#include <rapidjson/document.h>
 
 #include "LayoutTestSupport.h"
 #include "engine/platform/FileUtils.h"

@@ -1,9 +1,9 @@
 // The lottery dialog around the wheel: which spin buttons show, the prices and the gold dialog
 // with its retry, the free-spin timer, the prizes and their reports, and the back key.
 
-#include <gtest/gtest.h>
-
 #include <cstdint>
+
+#include <gtest/gtest.h>
 
 #include "LotteryFixture.h"
 #include "engine/platform/Clock.h"

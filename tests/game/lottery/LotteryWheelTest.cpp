@@ -1,13 +1,13 @@
 // The wheel's motion, counted in frames: the phase totals, the planned travel and its frame
 // count, the sector it stops on for every prize, the pointer and the sector ticks.
 
-#include <gtest/gtest.h>
-#include <rapidjson/document.h>
-
 #include <climits>
 #include <cmath>
 #include <fstream>
 #include <sstream>
+
+#include <gtest/gtest.h>
+#include <rapidjson/document.h>
 
 #include "LotteryFixture.h"
 #include "engine/audio/AudioEngine.h"

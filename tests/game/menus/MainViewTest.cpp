@@ -4,10 +4,10 @@
 
 #include "game/menus/MainView.h"
 
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <cstdint>
+
+#include <gtest/gtest.h>
 
 #include "engine/armature/ArmatureFactory.h"
 #include "engine/core/Director.h"

@@ -1,8 +1,8 @@
 // Purchases of gold packs: result codes, the grant table, the recharge report and repeats.
 
-#include <gtest/gtest.h>
-
 #include <filesystem>
+
+#include <gtest/gtest.h>
 
 #include "engine/platform/KeyValueFile.h"
 #include "engine/platform/LogCapture.h"

@@ -1,12 +1,12 @@
 // Replays the language-file fuzz target's seed corpus, so every CI run feeds the loader the
 // cases the fuzzer starts from.
 
-#include <gtest/gtest.h>
-
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "fuzz/LanguageFuzzTarget.h"
 

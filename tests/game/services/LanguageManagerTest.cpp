@@ -1,8 +1,8 @@
 #include "game/services/LanguageManager.h"
 
-#include <gtest/gtest.h>
-
 #include <string>
+
+#include <gtest/gtest.h>
 
 #include "engine/platform/Device.h"
 #include "engine/platform/FileUtils.h"

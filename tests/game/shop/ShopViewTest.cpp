@@ -1,10 +1,10 @@
 // The shop's skin list: header then rows of three, the cell states, selecting and buying skins
 // with and without gold, one selected row, and taps while the list scrolls.
 
-#include <gtest/gtest.h>
-
 #include <filesystem>
 #include <fstream>
+
+#include <gtest/gtest.h>
 
 #include "ShopFixture.h"
 #include "engine/core/Director.h"

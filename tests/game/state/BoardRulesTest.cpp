@@ -1,10 +1,10 @@
 #include "game/state/BoardRules.h"
 
-#include <gtest/gtest.h>
-
 #include <map>
 #include <random>
 #include <string>
+
+#include <gtest/gtest.h>
 
 #include "support/state/ScriptedDraw.h"
 

@@ -1,8 +1,8 @@
 // The board model: the death test, the next row, revivals, new battles and chests.
 
-#include <gtest/gtest.h>
-
 #include <random>
+
+#include <gtest/gtest.h>
 
 #include "engine/platform/UserDefault.h"
 #include "game/battle/ZafBox.h"

@@ -1,11 +1,11 @@
 #include "game/state/ConfigTables.h"
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "engine/platform/LogCapture.h"
 #include "game/state/JsonText.h"

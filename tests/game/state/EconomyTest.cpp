@@ -1,9 +1,9 @@
 // Economy rules: gifts, board clears, props, laser sight, lottery milestones, the flash sale,
 // the rating reward and login days.
 
-#include <gtest/gtest.h>
-
 #include <cstdint>
+
+#include <gtest/gtest.h>
 
 #include "engine/platform/Clock.h"
 #include "engine/platform/UserDefault.h"

@@ -12,8 +12,6 @@
 // CI runs every errno on a fixed sample of the calls; TIVOK_IO_SWEEP=full runs every call (see
 // the README).
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
@@ -26,6 +24,8 @@
 #include <set>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/LogCapture.h"

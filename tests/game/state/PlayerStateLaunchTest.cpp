@@ -1,11 +1,11 @@
 // Building the player state: the keys of a first launch and of later ones, and the choices made
 // on the way (saved battle or a new one, the current skin, the laser-sight end).
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "engine/armature/ArmatureFactory.h"
 #include "engine/core/EventDispatcher.h"

@@ -3,13 +3,13 @@
 // defaults in memory and never writes over them, so the next launch finds everything again.
 // And saves that fail: what they were for does not happen.
 
-#include <gtest/gtest.h>
-#include <sys/stat.h>
-
 #include <cerrno>
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <sys/stat.h>
+
+#include <gtest/gtest.h>
 
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/LogCapture.h"

@@ -1,11 +1,11 @@
 // The configuration files the game ships: every table loads whole and makes sense together.
 
-#include <gtest/gtest.h>
-
 #include <filesystem>
 #include <fstream>
 #include <set>
 #include <sstream>
+
+#include <gtest/gtest.h>
 
 #include "game/state/ConfigTables.h"
 

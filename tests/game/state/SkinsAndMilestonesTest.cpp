@@ -1,8 +1,8 @@
 // Ball skins and the start-level milestones.
 
-#include <gtest/gtest.h>
-
 #include <climits>
+
+#include <gtest/gtest.h>
 
 #include "engine/platform/UserDefault.h"
 #include "game/state/PlayerKeys.h"

@@ -2,11 +2,11 @@
 // A random source for rule tests: answers from a script, records every range asked for, and
 // fails the test when a range is empty or a scripted answer lies outside it.
 
-#include <gtest/gtest.h>
-
 #include <deque>
 #include <utility>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 class ScriptedDraw {
   public:
