@@ -1,8 +1,8 @@
 // Every text of every screen layout stays inside its parent box or button in each of the six
 // languages, holding what the game writes into it: the translated texts and the longest values
-// it shows (gold, scores, counts, prices, timers). The layouts' own texts are checked as they
-// load. Hidden texts count too: the code shows them later in the same place. And what is drawn
-// over or beside texts keeps off them: the shop's coin piles, the 30-day pack's glow and the
+// it shows (gold, scores, counts, prices, timers), and none is fitted below 70% of its size. The layouts' own
+// texts are checked as they load. Hidden texts count too: the code shows them later in the same place. And
+// what is drawn over or beside texts keeps off them: the shop's coin piles, the 30-day pack's glow and the
 // gold gain rising over the revival screen.
 #include <algorithm>
 #include <cmath>
@@ -459,11 +459,6 @@ class LayoutTextFitTest : public LayoutTest {
                     Renderer::worldRectOf(text->getNodeToWorldTransform(), text->getContentSize());
                 EXPECT_TRUE(inside(drawn, own)) << where << ", its own box is " << describe(own);
             }
-            // A title on a button keeps 70% of its size: a long one wraps to two lines instead.
-            if (text->isFitToArea() && dynamic_cast<ui::Button*>(node->getParent()) != nullptr) {
-                EXPECT_GE(text->getDrawnFontSize(), 0.7f * text->getFontSize())
-                    << where << " at " << text->getDrawnFontSize() << " of " << text->getFontSize();
-            }
             Node* parent = node->getParent();
             // The box a player sees around the text: a picture drawn just behind it (a pill under
             // a number on a bare panel), else the parent's own box.
@@ -547,6 +542,25 @@ TEST_F(LayoutTextFitTest, EveryTextStaysInsideItsBoxInEveryLanguage) {
                     << ", on the bevel of " << pathOf(card, root.get()) << " (its face is " << describe(face)
                     << ")";
             }
+        }
+    }
+}
+
+// A fitted text keeps 70% of its size: its floor says so, and the test above proves that each
+// text fits its box without going below it. A long title wraps to two lines instead, and a long
+// number gets a box that holds it.
+TEST_F(LayoutTextFitTest, NoFittedTextShrinksBelowSeventyPercentOfItsSize) {
+    for (const std::string& layout : allLayouts()) {
+        RefPtr<Node> root(ui::LayoutReader::createNode(layout));
+        ASSERT_NE(root.get(), nullptr) << layout;
+        std::vector<Node*> nodes;
+        collect(root.get(), nodes);
+        for (Node* node : nodes) {
+            const auto* text = dynamic_cast<ui::Text*>(node);
+            if (text == nullptr || !text->isFitToArea()) continue;
+            EXPECT_GE(text->getFitFloor(), 0.7f * text->getFontSize())
+                << layout << ": " << pathOf(node, root.get()) << " may shrink to " << text->getFitFloor()
+                << " of " << text->getFontSize();
         }
     }
 }
