@@ -333,6 +333,7 @@ class BattleStatusManager {
     // Treasure and revival drawing
     int hitTreasureRewardMinGold = 0;
     int hitTreasureRewardMaxGold = 0;
+    std::optional<std::string> hitTreasureRangeText;  // the remote text last read for the range
     std::vector<int> revivalGoldList;
     std::vector<int> revivalProbabilityList;
 
