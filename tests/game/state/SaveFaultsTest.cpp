@@ -230,3 +230,53 @@ TEST_F(SaveFaults, AGrantIsNotReportedWhenTheFolderSyncThatWouldKeepItFails) {
     EXPECT_EQ(host.eventsNamed("EVENT_RECHARGE_FINISH").size(), 1u) << "reported once";
     EXPECT_EQ(state()->getGold(), 600);
 }
+
+// A skin won on the wheel is the player's even when its save fails: the store keeps it until a
+// later save of the owned-skins file (the next turn end's, or the next launch's) succeeds.
+TEST_F(SaveFaults, ASkinWonWhileItsSaveFailsStaysThePlayers) {
+    struct Case {
+        const char* what;
+        int failedSaves;          // opens of ball_status.json.tmp that fail
+        bool unreadableAtLaunch;  // ball_status.json and its backup cannot be read in this run
+    } cases[] = {
+        {"one failed save: the turn end's saves it", 1, false},
+        {"every save of the run fails: the next launch saves it", 1000, false},
+        {"the file cannot be read in this run: the next launch saves it", 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const auto& entry : std::filesystem::directory_iterator(writable()))
+            std::filesystem::remove_all(entry.path());
+        writeFile("ball_status.json", R"(["1","3"])");
+        int savesLeft = c.failedSaves;
+        {
+            FaultyCalls faults(writable(), [&](Call call, const std::string& path, bool writing) {
+                if (call != Call::Open) return 0;
+                if (path == writable() + "ball_status.json.tmp" && savesLeft > 0) {
+                    --savesLeft;
+                    return ENOSPC;
+                }
+                const bool file =
+                    path == writable() + "ball_status.json" || path == writable() + "ball_status.json.bak";
+                return c.unreadableAtLaunch && file && !writing ? EIO : 0;
+            });
+            engine::LogCapture logs;
+            BattleStatusManager* s = state();
+            s->getNewBallSkin("12");
+            EXPECT_TRUE(s->isBallBuyed("12"));
+            EXPECT_EQ(logs.countContaining("the won skin \"12\" could not be saved"), 1u);
+            {
+                engine::FileUtils::DirectorySyncBatch turnSaves;
+                s->showNextRow();
+                s->saveBattleStatus();
+            }
+            relaunch();
+        }
+        EXPECT_TRUE(state()->isBallBuyed("12"));
+        EXPECT_EQ(state()->getCurBallConfig()->getId(), "12");
+        relaunch();
+        EXPECT_EQ(readFile("ball_status.json"), R"(["1","12","3"])") << "in the file itself";
+        EXPECT_EQ(engine::UserDefault::getInstance().getStringForKey("UNSAVED_BALL_IDS", "none"), "none");
+        relaunch();
+    }
+}
