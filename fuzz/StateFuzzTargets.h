@@ -60,13 +60,13 @@ inline bool giftSetting(const uint8_t* data, size_t size) {
 // and ad rules read.
 inline bool remoteTables(const uint8_t* data, size_t size) {
     const std::string text(asText(data, size));
-    if (auto levels = configtables::parseIntArray(text)) {
+    if (auto levels = configtables::parseIntArray("fuzz", text)) {
         const size_t read = levels->size();
         configtables::extendLevelTail(*levels);
         if (levels->size() > read + configtables::MAX_TAIL_ENTRIES) return false;
     }
-    configtables::parseIntElements(text);
-    configtables::parseIntValue(text);
+    configtables::parseIntElements("fuzz", text);
+    configtables::parseIntValue("fuzz", text);
     configtables::parseLotteryConfigs(text);
     AdPlayerManager::parseAdConfigs(text);
     BoardRules rules;

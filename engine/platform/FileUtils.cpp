@@ -123,19 +123,42 @@ bool syncDirectoryLogged(const std::string& dir) {
     return false;
 }
 
-// The directories whose sync waits for the end of this thread's outermost batch, its depth, and
-// what runs after those syncs.
+// The directories whose sync waits for the end of this thread's outermost batch (each with the
+// files renamed into it), the batch's depth, and what runs after those syncs (given the
+// directories whose sync failed).
+struct PendingDirectory {
+    std::string dir;
+    std::vector<std::string> files;
+};
 thread_local int g_batchDepth = 0;
-thread_local std::vector<std::string> g_pendingDirectories;
-thread_local std::vector<std::function<void()>> g_afterSyncs;
+thread_local std::vector<PendingDirectory> g_pendingDirectories;
+thread_local std::vector<std::function<void(const std::vector<std::string>& failed)>> g_afterSyncs;
 
 // Outside a batch: whether the directory is synced. Inside one the sync waits for the batch's end.
-bool syncDirectoryOfRename(const std::string& dir) {
+bool syncDirectoryOfRename(const std::string& dir, const std::string& file) {
     if (g_batchDepth == 0) return syncDirectoryLogged(dir);
-    if (std::find(g_pendingDirectories.begin(), g_pendingDirectories.end(), dir) ==
-        g_pendingDirectories.end())
-        g_pendingDirectories.push_back(dir);
+    auto it = std::find_if(g_pendingDirectories.begin(), g_pendingDirectories.end(),
+                           [&dir](const PendingDirectory& pending) { return pending.dir == dir; });
+    if (it == g_pendingDirectories.end()) it = g_pendingDirectories.insert(it, {dir, {}});
+    if (std::find(it->files.begin(), it->files.end(), file) == it->files.end()) it->files.push_back(file);
     return true;
+}
+
+// The batch's directory syncs; answers the directories whose sync failed, each logged with the
+// files of the batch that it leaves not safely on disk.
+std::vector<std::string> syncPendingDirectories() {
+    std::vector<std::string> failed;
+    for (const PendingDirectory& pending : g_pendingDirectories) {
+        std::string why;
+        if (syncDirectory(pending.dir, &why)) continue;
+        std::string files;
+        for (const std::string& file : pending.files) files += (files.empty() ? "" : ", ") + file;
+        log(kTag, "cannot sync the folder " + (pending.dir.empty() ? std::string(".") : pending.dir) + ": " +
+                      why + "; the saves of " + files + " are not safely on disk");
+        failed.push_back(pending.dir);
+    }
+    g_pendingDirectories.clear();
+    return failed;
 }
 
 // Paths that readFileWithBackup could not read: they and their backups are left as they are.
@@ -431,7 +454,7 @@ bool FileUtils::writeFileAtomically(const std::string& path, std::string_view da
         sys().unlink(temporary.c_str());
         return false;
     }
-    return syncDirectoryOfRename(parentDirectory(target));
+    return syncDirectoryOfRename(parentDirectory(target), target);
 }
 
 FileUtils::DirectorySyncBatch::DirectorySyncBatch() {
@@ -440,11 +463,10 @@ FileUtils::DirectorySyncBatch::DirectorySyncBatch() {
 
 FileUtils::DirectorySyncBatch::~DirectorySyncBatch() {
     if (--g_batchDepth > 0) return;
-    for (const std::string& dir : g_pendingDirectories) syncDirectoryLogged(dir);
-    g_pendingDirectories.clear();
-    std::vector<std::function<void()>> tasks = std::move(g_afterSyncs);
+    const std::vector<std::string> failed = syncPendingDirectories();
+    auto tasks = std::move(g_afterSyncs);
     g_afterSyncs.clear();
-    for (std::function<void()>& task : tasks) task();
+    for (auto& task : tasks) task(failed);
 }
 
 void FileUtils::afterDirectorySyncs(std::function<void()> task) {
@@ -452,7 +474,18 @@ void FileUtils::afterDirectorySyncs(std::function<void()> task) {
         task();
         return;
     }
-    g_afterSyncs.push_back(std::move(task));
+    g_afterSyncs.push_back([task = std::move(task)](const std::vector<std::string>&) { task(); });
+}
+
+void FileUtils::afterDirectorySyncOf(const std::string& path, std::function<void(bool synced)> task) {
+    if (g_batchDepth == 0) {
+        task(true);
+        return;
+    }
+    g_afterSyncs.push_back([dir = parentDirectory(normalizedFilePath(path)),
+                            task = std::move(task)](const std::vector<std::string>& failed) {
+        task(std::find(failed.begin(), failed.end(), dir) == failed.end());
+    });
 }
 
 size_t FileUtils::pendingDirectorySyncs() {

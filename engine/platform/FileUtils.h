@@ -130,7 +130,8 @@ class FileUtils {
 
     // While one of these lives on a thread, the atomic writes made on that thread leave the sync of
     // their directory to the end of the outermost one, which syncs each directory once however
-    // many of its files were replaced (a directory whose sync fails is logged). Each file's data is still
+    // many of its files were replaced (a directory whose sync fails is logged with the files it leaves
+    // not safely on disk; see afterDirectorySyncOf). Each file's data is still
     // synced before its rename, so a write answers as it does outside a batch; what waits is only the
     // directory entry, which a power cut before the batch ends may roll back to the previous (whole) file.
     // For a group of saves made together, such as those of one turn, that nobody is told of in between.
@@ -146,6 +147,13 @@ class FileUtils {
     // Runs the task at once outside a batch; inside one, at the end of the outermost batch, after
     // its directory syncs, in the order given: for what tells others of the batch's saves.
     static void afterDirectorySyncs(std::function<void()> task);
+    // For what waits until a save of `path` is safely on disk: runs the task with whether the
+    // directory of `path` is synced. Outside a batch at once, with true (a write there syncs its
+    // directory before it answers, and answers false when it cannot). Inside one at the end of the
+    // outermost batch, in order with the tasks above, with false when that directory's sync failed:
+    // a failed sync is a failed save, so the owner takes the batch's writes of the file as not
+    // made (writes them again with its next save, and tells no one of them).
+    static void afterDirectorySyncOf(const std::string& path, std::function<void(bool synced)> task);
 
   private:
     FileUtils();

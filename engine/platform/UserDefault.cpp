@@ -176,7 +176,8 @@ bool UserDefault::flush() {
     if (!_dirty) return true;
     if (write()) {
         _dirty = false;
-        if (const std::function<void()> listener = writtenListener()) listener();
+        // Among a batch of saves the file is on disk only once its folder is synced.
+        FileUtils::afterDirectorySyncOf(_path, [path = _path](bool synced) { afterWrite(path, synced); });
         return true;
     }
     // The values stay pending for the next change, flush, background or exit. A store whose file
@@ -184,6 +185,22 @@ bool UserDefault::flush() {
     if (!_fileUnreadable) log(kTag, "could not write " + _path);
     _waitForChange = true;
     return false;
+}
+
+void UserDefault::afterWrite(const std::string& path, bool synced) {
+    UserDefault* store = instanceHolder().get();
+    if (store == nullptr || store->_path != path) return;  // dropped since: its last flush wrote it
+    if (!synced) {
+        // A failed sync is a failed save: everything is written again with the next save.
+        store->_dirty = true;
+        store->_waitForChange = true;
+        log(kTag, "the folder of " + path +
+                      " could not be synced; its values are written again with the next save");
+        return;
+    }
+    // A change made since waits for its own write, which tells the listener then.
+    if (store->_dirty) return;
+    if (const std::function<void()> listener = writtenListener()) listener();
 }
 
 UserDefault::Change::Change(UserDefault& store)

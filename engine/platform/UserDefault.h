@@ -76,7 +76,10 @@ class UserDefault {
     };
 
     // Called after every write that put all the store holds on disk (not again for writes its own
-    // call makes); one listener, kept across instances. Empty: none.
+    // call makes); one listener, kept across instances. Empty: none. A write among a batch of saves
+    // (FileUtils::DirectorySyncBatch) calls it at the batch's end, once the folder is synced and
+    // when nothing changed since; when that sync fails it is not called, and the values are
+    // pending again, as after a failed write.
     static void setWrittenListener(std::function<void()> listener);
 
     // Writes now when anything changed since the last write. Answers whether every value is on
@@ -91,6 +94,8 @@ class UserDefault {
     bool set(std::string_view key, KeyValueFile::Value value);
     const KeyValueFile::Value* find(std::string_view key) const;
     bool write();
+    // What follows a write of the store at `path` once its folder's sync is known.
+    static void afterWrite(const std::string& path, bool synced);
     void logWrongType(std::string_view key, const KeyValueFile::Value& value, const char* wanted) const;
 
     std::string _path;

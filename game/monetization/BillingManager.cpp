@@ -109,7 +109,8 @@ void BillingManager::grant(const Purchase& purchase, const Product& product, boo
             state->buyFlashSale7800();
         else
             state->addGold(product.gold, true);
-        // A write that succeeds here has already reported the recharge (onStoreWritten).
+        // A write that succeeds here has already reported the recharge (onStoreWritten), or, among
+        // a batch of saves, reports it once the batch's folder sync has put it on disk.
         result = change.commit();
     }
     switch (result) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/platform/FileUtils.h"
+#include "engine/platform/Log.h"
 #include "engine/platform/UserDefault.h"
 #include "game/battle/ZafBox.h"
 #include "game/services/EventReportManager.h"
@@ -46,6 +47,8 @@ void BattleStatusManager::saveBattleStatus() {
     }
     // A failed write leaves the last good file (and its backup) in place; the next save tries again.
     engine::FileUtils::writeFileAtomically(gameDataPath, battle.encode(), checkSavedBattle);
+    // A won skin whose save failed is saved again with the battle's saves.
+    if (!unsavedBallIds.empty()) saveBallStatus();
 }
 
 bool BattleStatusManager::restoreBattleStatus() {
@@ -128,17 +131,75 @@ std::vector<std::string> BattleStatusManager::getOwnedBallIds() const {
 bool BattleStatusManager::saveBallStatus() {
     std::set<std::string> ids = unknownOwnedBallIds;
     for (const auto& [ballId, skin] : ownedBallConfigs) ids.insert(ballId);
-    return engine::FileUtils::writeFileAtomically(
-        getBallStatusPath(), encodeIdList(std::vector<std::string>(ids.begin(), ids.end())), isOwnedBallList);
+    const std::string path = getBallStatusPath();
+    if (!engine::FileUtils::writeFileAtomically(
+            path, encodeIdList(std::vector<std::string>(ids.begin(), ids.end())), isOwnedBallList))
+        return false;
+    if (!unsavedBallIds.empty()) {
+        // The won skins kept in the store are in the file now, once its folder is synced.
+        engine::FileUtils::afterDirectorySyncOf(path, [this, saved = unsavedBallIds](bool synced) {
+            if (synced && hasInstance() && getInstance() == this) forgetUnsavedBallIds(saved);
+        });
+    }
+    return true;
+}
+
+void BattleStatusManager::keepUnsavedBallId(const std::string& ballId) {
+    unsavedBallIds.insert(ballId);
+    storeUnsavedBallIds();
+    engine::log("skins", "the won skin \"" + ballId + "\" could not be saved in " + getBallStatusPath() +
+                             "; the store keeps it until the file is saved");
+}
+
+void BattleStatusManager::forgetUnsavedBallIds(const std::set<std::string>& ids) {
+    for (const std::string& ballId : ids) unsavedBallIds.erase(ballId);
+    storeUnsavedBallIds();
+}
+
+void BattleStatusManager::storeUnsavedBallIds() {
+    auto& store = engine::UserDefault::getInstance();
+    if (unsavedBallIds.empty())
+        store.deleteValueForKey(PlayerKeys::UNSAVED_BALL_IDS);
+    else
+        store.setStringForKey(
+            PlayerKeys::UNSAVED_BALL_IDS,
+            encodeIdList(std::vector<std::string>(unsavedBallIds.begin(), unsavedBallIds.end())));
+    store.flush();
+}
+
+// The won skins that an earlier run could not save in the file, owned again.
+std::set<std::string> BattleStatusManager::readUnsavedBallIds() {
+    const std::string text =
+        engine::UserDefault::getInstance().getStringForKey(PlayerKeys::UNSAVED_BALL_IDS, "");
+    std::set<std::string> ids;
+    if (text.empty()) return ids;
+    auto list = decodeIdList(text);
+    if (!list) {
+        engine::log("skins",
+                    std::string("ignoring \"") + PlayerKeys::UNSAVED_BALL_IDS + "\": not a list of skin ids");
+        return ids;
+    }
+    for (const std::string& ballId : *list) {
+        if (BallConfig* skin = getBallConfigFromMap(ballId))
+            ownedBallConfigs[ballId] = skin;
+        else
+            unknownOwnedBallIds.insert(ballId);
+        ids.insert(ballId);
+    }
+    return ids;
 }
 
 void BattleStatusManager::loadBallStatus() {
     auto read =
         engine::FileUtils::readFileWithBackup(getBallStatusPath(), isOwnedBallList, jsontext::MAX_TEXT_BYTES);
+    // Won skins that an earlier run could not save stay in the store until a save of the file
+    // succeeds (the first below, or the next turn end's).
+    unsavedBallIds = readUnsavedBallIds();
     if (read.origin == engine::FileUtils::Origin::Unreadable ||
         (read.origin == engine::FileUtils::Origin::None && read.found)) {
         // The file or its backup is there but cannot be read now, or neither is readable: keep
-        // what the skin table grants, and do not overwrite what may still be recovered.
+        // what the skin table grants (and the won skins), and do not overwrite what may still be
+        // recovered.
         return;
     }
     if (auto ids = decodeIdList(read.text)) {
@@ -149,6 +210,7 @@ void BattleStatusManager::loadBallStatus() {
                 unknownOwnedBallIds.insert(ballId);
         }
     }
+    if (!unsavedBallIds.empty()) saveBallStatus();
     if (!ownedBallConfigs.empty()) return;
     const std::string defaultId = getDefaultBallId();
     if (BallConfig* skin = getBallConfigFromMap(defaultId)) ownedBallConfigs[defaultId] = skin;

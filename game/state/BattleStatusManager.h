@@ -224,6 +224,11 @@ class BattleStatusManager {
     // Answers whether the owned skins are on disk.
     bool saveBallStatus();
     void loadBallStatus();
+    // The won skins whose save failed, kept in the store until the file is saved.
+    void keepUnsavedBallId(const std::string& ballId);
+    void forgetUnsavedBallIds(const std::set<std::string>& ids);
+    void storeUnsavedBallIds();
+    std::set<std::string> readUnsavedBallIds();
     const std::string& getGameDataPath() const { return gameDataPath; }
     std::string getBallStatusPath() const;
     bool canSpawnTreasureBox();
@@ -286,6 +291,8 @@ class BattleStatusManager {
     // play, and every save writes them back, so a table that lost or has not yet got a skin does
     // not take it from the player.
     std::set<std::string> unknownOwnedBallIds;
+    // Owned skins that are not yet in the owned-skins file: won while its save failed.
+    std::set<std::string> unsavedBallIds;
     BallConfig* curBallConfig = nullptr;
     std::unique_ptr<BallConfig> builtInBall;
 
@@ -333,6 +340,7 @@ class BattleStatusManager {
     // Treasure and revival drawing
     int hitTreasureRewardMinGold = 0;
     int hitTreasureRewardMaxGold = 0;
+    std::optional<std::string> hitTreasureRangeText;  // the remote text last read for the range
     std::vector<int> revivalGoldList;
     std::vector<int> revivalProbabilityList;
 

@@ -86,8 +86,11 @@ bool BattleStatusManager::buyBall(const std::string& ballId) {
 
 void BattleStatusManager::getNewBallSkin(const std::string& ballId) {
     selectBall(ballId);
-    if (BallConfig* skin = getBallConfigFromMap(ballId)) ownedBallConfigs[ballId] = skin;
-    saveBallStatus();
+    BallConfig* skin = getBallConfigFromMap(ballId);
+    if (skin) ownedBallConfigs[ballId] = skin;
+    // A prize is the player's once won: when its file cannot be saved now, the store keeps it
+    // until a later save of the file (the next turn end's, or the next launch's) succeeds.
+    if (!saveBallStatus() && skin) keepUnsavedBallId(ballId);
     reportBattleStatus(EventReportManager::EVENT_REVIVAL_LOTTERY_GOT_BALL_SKIN,
                        {{"id", ballId}, {"cost", "0"}, {"gold", std::to_string(gold)}});
 }

@@ -1,6 +1,10 @@
 // The gift, lottery, treasure and revival-drawing tables from remote configuration.
 
+#include <string>
+#include <utility>
+
 #include "engine/platform/FileUtils.h"
+#include "engine/platform/Log.h"
 #include "game/bridge/RemoteConfigHelper.h"
 #include "game/state/BattleStatusManager.h"
 #include "game/state/ConfigTables.h"
@@ -31,16 +35,25 @@ void BattleStatusManager::loadFixedGiftConfig() {
 }
 
 void BattleStatusManager::loadLotteryLevelConfig() {
-    if (auto levels =
-            configtables::parseIntArray(remoteOr("lottery_level_config", "[10,15,30,40,50,250,600,800]"))) {
+    constexpr const char* KEY = "lottery_level_config";
+    if (auto levels = configtables::parseIntArray(KEY, remoteOr(KEY, "[10,15,30,40,50,250,600,800]"))) {
         lotteryLevels.insert(lotteryLevels.end(), levels->begin(), levels->end());
     }
     configtables::extendLevelTail(lotteryLevels);
 }
 
 void BattleStatusManager::loadHitTreasureRewardGoldConfig() {
-    auto range = configtables::parseIntElements(remoteOr("hit_treasure_reward_gold_config", "[25,30]"));
+    constexpr const char* KEY = "hit_treasure_reward_gold_config";
+    std::string text = remoteOr(KEY, "[25,30]");
+    // The getters read the range again while its minimum is 0: the same text again changes
+    // nothing, and its fallbacks were said the first time.
+    if (hitTreasureRangeText && *hitTreasureRangeText == text) return;
+    auto range = configtables::parseIntElements(KEY, text);
+    hitTreasureRangeText = std::move(text);
     if (!range) return;
+    if (range->size() < 2)
+        engine::log("config", std::string(KEY) + ": " + std::to_string(range->size()) +
+                                  " elements, not two (a minimum and a maximum); the missing ones stay 0");
     if (range->size() > 0 && (*range)[0]) hitTreasureRewardMinGold = *(*range)[0];
     if (range->size() > 1 && (*range)[1]) hitTreasureRewardMaxGold = *(*range)[1];
 }
@@ -56,12 +69,22 @@ int BattleStatusManager::getHitTreasureRewardMaxGold() {
 }
 
 void BattleStatusManager::loadRevivalLotteryTreasureConfig() {
-    auto golds = configtables::parseIntElements(remoteOr("revival_treasure_gold_config", "[10,20,50,75]"));
-    auto weights =
-        configtables::parseIntElements(remoteOr("revival_treasure_probability_config", "[10,45,40,5]"));
-    if (!golds || !weights) return;
+    constexpr const char* GOLD_KEY = "revival_treasure_gold_config";
+    constexpr const char* WEIGHT_KEY = "revival_treasure_probability_config";
+    auto golds = configtables::parseIntElements(GOLD_KEY, remoteOr(GOLD_KEY, "[10,20,50,75]"));
+    auto weights = configtables::parseIntElements(WEIGHT_KEY, remoteOr(WEIGHT_KEY, "[10,45,40,5]"));
+    if (!golds || !weights) {
+        if (golds || weights)
+            engine::log("config", std::string("the revival drawing takes ") + GOLD_KEY + " and " +
+                                      WEIGHT_KEY + " together; with one of them unusable it has no boxes");
+        return;
+    }
     // Only positions that both tables fill with integers make a box of the drawing.
     const size_t n = std::min(golds->size(), weights->size());
+    if (golds->size() != weights->size())
+        engine::log("config", std::string(GOLD_KEY) + " has " + std::to_string(golds->size()) +
+                                  " elements and " + WEIGHT_KEY + " " + std::to_string(weights->size()) +
+                                  "; the elements past " + std::to_string(n) + " are left out");
     for (size_t i = 0; i < n; ++i) {
         if (!(*golds)[i] || !(*weights)[i]) continue;
         revivalGoldList.push_back(*(*golds)[i]);

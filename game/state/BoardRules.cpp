@@ -2,11 +2,16 @@
 
 #include <climits>
 #include <cstdint>
+#include <string>
 #include <utility>
 
+#include "engine/platform/Log.h"
 #include "game/state/ConfigTables.h"
 
 namespace {
+
+constexpr const char* THRESHOLD_KEY = "box_score_treashld";
+constexpr const char* REVIVAL_KEY = "REVIVAL_DOUBLE_MOLECULE_SETTING";
 
 int clampToInt(int64_t v) {
     if (v > INT_MAX) return INT_MAX;
@@ -40,34 +45,40 @@ void BoardRules::setEmptyLadder(int denominator, const std::array<int, 5>& molec
 }
 
 void BoardRules::loadDoubleScoreSetting(const RemoteString& remote) {
-    auto normal = configtables::parseIntArray(remote("DOUBLE_MOLECULE_SETTING"));
+    auto normal = configtables::parseIntArray("DOUBLE_MOLECULE_SETTING", remote("DOUBLE_MOLECULE_SETTING"));
     if (!normal) return;
     doubleScoreTable.insert(doubleScoreTable.end(), normal->begin(), normal->end());
-    if (auto cycle = configtables::parseIntArray(remote("CYCLE_DOUBLE_MOLECULE_SETTING"))) {
+    if (auto cycle = configtables::parseIntArray("CYCLE_DOUBLE_MOLECULE_SETTING",
+                                                 remote("CYCLE_DOUBLE_MOLECULE_SETTING"))) {
         cycleDoubleScoreTable.insert(cycleDoubleScoreTable.end(), cycle->begin(), cycle->end());
     }
 }
 
 void BoardRules::loadNewBieProtectionConfig(const RemoteString& remote) {
-    auto range = configtables::parseIntElements(remoteOr(remote, "box_score_treashld", "[100,100]"));
+    auto range = configtables::parseIntElements(THRESHOLD_KEY, remoteOr(remote, THRESHOLD_KEY, "[100,100]"));
+    if (range && range->size() < 2)
+        engine::log("config", std::string(THRESHOLD_KEY) + ": " + std::to_string(range->size()) +
+                                  " elements, not two; the rest of the newbie protection is not read");
     if (!range || range->size() < 2 || !(*range)[0] || !(*range)[1]) return;
     boxScoreMinPercent = *(*range)[0];
     boxScoreMaxPercent = *(*range)[1];
 
-    auto endLevel = configtables::parseIntValue(remoteOr(remote, "new_bie_end_level", "80"));
+    auto endLevel =
+        configtables::parseIntValue("new_bie_end_level", remoteOr(remote, "new_bie_end_level", "80"));
     if (!endLevel) return;
     newBieEndLevel = *endLevel;
 
-    auto cancelLevel = configtables::parseIntValue(remoteOr(remote, "new_bie_cancel_level", "100"));
+    auto cancelLevel =
+        configtables::parseIntValue("new_bie_cancel_level", remoteOr(remote, "new_bie_cancel_level", "100"));
     if (!cancelLevel) return;
     newBieCancelLevel = *cancelLevel;
 
-    auto master = configtables::parseIntValue(remoteOr(remote, "masterbest_level", "140"));
+    auto master =
+        configtables::parseIntValue("masterbest_level", remoteOr(remote, "masterbest_level", "140"));
     if (!master) return;
     masterLevel = *master;
 
-    if (auto revival =
-            configtables::parseIntArray(remoteOr(remote, "REVIVAL_DOUBLE_MOLECULE_SETTING", "[5,10]"))) {
+    if (auto revival = configtables::parseIntArray(REVIVAL_KEY, remoteOr(remote, REVIVAL_KEY, "[5,10]"))) {
         revivalDoubleScoreTable.insert(revivalDoubleScoreTable.end(), revival->begin(), revival->end());
     }
 }

@@ -1,5 +1,6 @@
 #include "game/state/ConfigTables.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdint>
 #include <optional>
@@ -106,6 +107,30 @@ void walkTail(int previous, int last, F&& append) {
     }
 }
 
+// A short description of a remote value for a log line: a scalar with its value, a container by
+// its kind (never walked: its depth is the sender's).
+std::string describe(const rapidjson::Value& value) {
+    constexpr size_t kShown = 40;
+    if (value.IsString()) {
+        std::string text(value.GetString(), std::min<size_t>(value.GetStringLength(), kShown));
+        return "the string \"" + text + (value.GetStringLength() > kShown ? "...\"" : "\"");
+    }
+    if (value.IsInt64()) return "the number " + std::to_string(value.GetInt64());
+    if (value.IsUint64()) return "the number " + std::to_string(value.GetUint64());
+    if (value.IsNumber()) return "the number " + std::to_string(value.GetDouble());
+    if (value.IsBool()) return value.GetBool() ? "true" : "false";
+    if (value.IsNull()) return "null";
+    return value.IsObject() ? "an object" : "an array";
+}
+
+// The same for a whole text, which may not even parse.
+std::string describe(std::string_view source, const rapidjson::Document& doc) {
+    if (source.size() > jsontext::MAX_TEXT_BYTES)
+        return "over " + std::to_string(jsontext::MAX_TEXT_BYTES) + " bytes";
+    if (doc.HasParseError()) return "not JSON";
+    return describe(doc);
+}
+
 }  // namespace
 
 std::vector<BallConfig> parseBallConfigs(std::string_view source) {
@@ -150,17 +175,28 @@ std::vector<LotteryConfig> parseLotteryConfigs(std::string_view source) {
     return out;
 }
 
-std::optional<std::vector<std::optional<int>>> parseIntElements(std::string_view source) {
+std::optional<std::vector<std::optional<int>>> parseIntElements(std::string_view key,
+                                                                std::string_view source) {
     rapidjson::Document doc;
-    if (!jsontext::parse(source, doc) || !doc.IsArray()) return std::nullopt;
+    if (!jsontext::parse(source, doc) || !doc.IsArray()) {
+        if (!source.empty())
+            engine::log("config",
+                        std::string(key) + ": not a JSON array (" + describe(source, doc) + "); not used");
+        return std::nullopt;
+    }
     std::vector<std::optional<int>> out;
     out.reserve(doc.Size());
-    for (const auto& element : doc.GetArray()) out.push_back(jsontext::asInt(element));
+    for (const auto& element : doc.GetArray()) {
+        out.push_back(jsontext::asInt(element));
+        if (!out.back())
+            engine::log("config", std::string(key) + ", element " + std::to_string(out.size() - 1) + " (" +
+                                      describe(element) + "): not a 32-bit integer; skipped");
+    }
     return out;
 }
 
-std::optional<std::vector<int>> parseIntArray(std::string_view source) {
-    auto elements = parseIntElements(source);
+std::optional<std::vector<int>> parseIntArray(std::string_view key, std::string_view source) {
+    auto elements = parseIntElements(key, source);
     if (!elements) return std::nullopt;
     std::vector<int> out;
     for (const auto& v : *elements) {
@@ -169,10 +205,14 @@ std::optional<std::vector<int>> parseIntArray(std::string_view source) {
     return out;
 }
 
-std::optional<int> parseIntValue(std::string_view source) {
+std::optional<int> parseIntValue(std::string_view key, std::string_view source) {
     rapidjson::Document doc;
-    if (!jsontext::parse(source, doc)) return std::nullopt;
-    return jsontext::asInt(doc);
+    const bool parsed = jsontext::parse(source, doc);
+    std::optional<int> value = parsed ? jsontext::asInt(doc) : std::nullopt;
+    if (!value && !source.empty())
+        engine::log("config", std::string(key) + " (" + describe(source, doc) +
+                                  "): not a 32-bit JSON integer; not used");
+    return value;
 }
 
 void extendGiftTail(std::vector<GiftConfig>& gifts) {

@@ -32,15 +32,20 @@ std::vector<GiftConfig> parseGiftConfigs(std::string_view text);
 // Prizes of the wheel: {"id","key","count","probability"}, texts.
 std::vector<LotteryConfig> parseLotteryConfigs(std::string_view text);
 
+// The readers of remote numbers below take the remote key the text came from: each value that
+// falls back (an element that is not a 32-bit JSON integer, a text that is not an array or not
+// an integer) gets one log line naming the key, the element and the reason. An empty text is a
+// value the host does not supply and says nothing.
+
 // An array's elements as 32-bit JSON integers, position by position (empty where an element is
 // anything else). Nothing when the text is not an array.
-std::optional<std::vector<std::optional<int>>> parseIntElements(std::string_view text);
+std::optional<std::vector<std::optional<int>>> parseIntElements(std::string_view key, std::string_view text);
 
 // The integers of an array, in order, other elements skipped. Nothing when not an array.
-std::optional<std::vector<int>> parseIntArray(std::string_view text);
+std::optional<std::vector<int>> parseIntArray(std::string_view key, std::string_view text);
 
 // One JSON integer value (the remote levels such as "80").
-std::optional<int> parseIntValue(std::string_view text);
+std::optional<int> parseIntValue(std::string_view key, std::string_view text);
 
 // Repeats the last gift with the last step of levels until the first level above TAIL_LIMIT.
 // Tables of fewer than two entries, or whose last step is not rising, stay as they are.

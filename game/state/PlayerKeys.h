@@ -32,5 +32,8 @@ inline constexpr const char* FREE_REVIVAL_TIMES = "FREE_REVIVAL_TIMES";
 inline constexpr const char* LAST_REFRSH_VIP_DAY = "LAST_REFRSH_VIP_DAY";
 inline constexpr const char* LOGIN_DAY = "LOGIN_DAY";
 inline constexpr const char* LAST_LOGIN_TIME = "LAST_LOGIN_TIME";
+// Skins won whose save in the owned-skins file failed (a JSON array of ids): kept here until a
+// later save of that file succeeds, so that a prize is never lost with a failed write.
+inline constexpr const char* UNSAVED_BALL_IDS = "UNSAVED_BALL_IDS";
 
 }  // namespace PlayerKeys

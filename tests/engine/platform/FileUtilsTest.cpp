@@ -308,6 +308,36 @@ TEST_F(FileUtilsTest, AFailedFolderSyncIsAFailedSaveAndWhatWaitsForItRunsAfter) 
     EXPECT_EQ(order.back(), "at once");
 }
 
+// What waits for a file of a batch is told whether the batch's sync of its folder put it on disk.
+TEST_F(FileUtilsTest, WhatWaitsForAFileOfABatchHearsWhetherItsFolderWasSynced) {
+    fs::create_directory(dir.file("other"));
+    const std::string folder = dir.path().substr(0, dir.path().size() - 1);
+    testsupport::FaultyCalls faults(folder, [&](testsupport::Call call, const std::string& path, bool) {
+        return call == testsupport::Call::Fsync && path == folder ? EIO : 0;
+    });
+    std::vector<std::string> heard;
+    auto hear = [&heard](std::string name) {
+        return [&heard, name](bool synced) { heard.push_back(name + (synced ? " synced" : " not synced")); };
+    };
+    engine::LogCapture logs;
+    {
+        FileUtils::DirectorySyncBatch batch;
+        EXPECT_TRUE(FileUtils::writeFileAtomically(dir.file("a.json"), "{a}"));
+        EXPECT_TRUE(FileUtils::writeFileAtomically(dir.file("b.json"), "{b}"));
+        EXPECT_TRUE(FileUtils::writeFileAtomically(dir.file("other/c.json"), "{c}"));
+        FileUtils::afterDirectorySyncOf(dir.file("a.json"), hear("a"));
+        FileUtils::afterDirectorySyncOf(dir.file("other/c.json"), hear("c"));
+        EXPECT_TRUE(heard.empty()) << "waits for the batch";
+    }
+    EXPECT_EQ(heard, (std::vector<std::string>{"a not synced", "c synced"}));
+    ASSERT_EQ(logs.countContaining("cannot sync the folder"), 1u);
+    EXPECT_EQ(
+        logs.countContaining(dir.file("a.json") + ", " + dir.file("b.json") + " are not safely on disk"), 1u)
+        << "the line names the batch's files in that folder";
+    FileUtils::afterDirectorySyncOf(dir.file("a.json"), hear("outside"));
+    EXPECT_EQ(heard.back(), "outside synced") << "outside a batch the write has synced already";
+}
+
 // What the backed-up read tells apart: missing and broken files fall back to the backup; a file
 // that cannot be read now is tried again, and when it stays unreadable nothing falls back and
 // the path is not written over.

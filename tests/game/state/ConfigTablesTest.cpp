@@ -150,13 +150,14 @@ TEST(LevelTails, AbsurdTablesStayBounded) {
 }
 
 TEST(IntArrays, SkipNonIntegers) {
-    EXPECT_EQ(parseIntArray("[1,\"2\",3.5,4,true,5000000000,-6]"), (std::vector<int>{1, 4, -6}));
-    EXPECT_EQ(parseIntArray("[]"), std::vector<int>{});
-    EXPECT_FALSE(parseIntArray("{}"));
-    EXPECT_FALSE(parseIntArray(""));
-    EXPECT_EQ(parseIntValue("80"), 80);
-    EXPECT_FALSE(parseIntValue("\"80\""));
-    EXPECT_FALSE(parseIntValue("80.5"));
+    engine::LogCapture quiet;
+    EXPECT_EQ(parseIntArray("k", "[1,\"2\",3.5,4,true,5000000000,-6]"), (std::vector<int>{1, 4, -6}));
+    EXPECT_EQ(parseIntArray("k", "[]"), std::vector<int>{});
+    EXPECT_FALSE(parseIntArray("k", "{}"));
+    EXPECT_FALSE(parseIntArray("k", ""));
+    EXPECT_EQ(parseIntValue("k", "80"), 80);
+    EXPECT_FALSE(parseIntValue("k", "\"80\""));
+    EXPECT_FALSE(parseIntValue("k", "80.5"));
 }
 
 TEST(LotteryConfigs, ReadsPrizes) {
@@ -212,4 +213,49 @@ TEST(ConfigTableLines, EachFallbackSaysWhy) {
         R"([{"id":"1","level":"25","gifttype":"1","giftnumber":"2","gold":"30","ad":"0","multiple":"3"}])");
     parseBallConfigs("");
     EXPECT_EQ(logs.count(), 0u) << "a good table, or none at all, says nothing";
+}
+
+// Every remote number that falls back says so, naming the key, the element and the reason.
+TEST(RemoteNumberLines, EachFallbackSaysWhy) {
+    struct Case {
+        const char* what;
+        std::function<void()> parse;
+        std::vector<std::string> says;
+    } cases[] = {
+        {"elements that are not 32-bit integers",
+         [] { parseIntArray("lottery_level_config", R"([1,"2",3.5,true,5000000000,null,[1],{}])"); },
+         {"lottery_level_config, element 1 (the string \"2\"): not a 32-bit integer; skipped",
+          "lottery_level_config, element 2 (the number 3.500000): not a 32-bit integer; skipped",
+          "lottery_level_config, element 3 (true): not a 32-bit integer; skipped",
+          "lottery_level_config, element 4 (the number 5000000000): not a 32-bit integer; skipped",
+          "lottery_level_config, element 5 (null): not a 32-bit integer; skipped",
+          "lottery_level_config, element 6 (an array): not a 32-bit integer; skipped",
+          "lottery_level_config, element 7 (an object): not a 32-bit integer; skipped"}},
+        {"a position left empty",
+         [] { parseIntElements("revival_treasure_gold_config", R"([10,"x"])"); },
+         {"revival_treasure_gold_config, element 1 (the string \"x\"): not a 32-bit integer; skipped"}},
+        {"not an array",
+         [] { parseIntElements("box_score_treashld", R"({"a":1})"); },
+         {"box_score_treashld: not a JSON array (an object); not used"}},
+        {"not JSON",
+         [] { parseIntArray("DOUBLE_MOLECULE_SETTING", "[1,"); },
+         {"DOUBLE_MOLECULE_SETTING: not a JSON array (not JSON); not used"}},
+        {"a value that is not an integer",
+         [] { parseIntValue("masterbest_level", R"("140")"); },
+         {"masterbest_level (the string \"140\"): not a 32-bit JSON integer; not used"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine::LogCapture logs;
+        c.parse();
+        std::vector<std::string> said;
+        for (const auto& line : logs.lines()) said.push_back(line.message);
+        EXPECT_EQ(said, c.says);
+    }
+    engine::LogCapture logs;
+    parseIntArray("lottery_level_config", "[10,15,-3]");
+    parseIntElements("revival_treasure_gold_config", "");
+    parseIntValue("masterbest_level", "140");
+    parseIntValue("masterbest_level", "");
+    EXPECT_EQ(logs.count(), 0u) << "good values, or none supplied, say nothing";
 }

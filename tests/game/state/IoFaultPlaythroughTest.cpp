@@ -1,16 +1,17 @@
 // The saves under failing system calls, the way SQLite tests its I/O errors: a scripted run
-// (launch, turns, three purchases, a skin bought, a rewarded ad, exit) is run once to count the
-// file layer's system calls on the data folder, then again for every N with the N-th call
-// failing (EIO, ENOSPC, EACCES, EMFILE), each followed by a clean relaunch. The real managers,
+// (launch, turns, three purchases, a skin bought, a skin won on the wheel, a rewarded ad, exit)
+// is run once to count the file layer's system calls on the data folder, then again for every N
+// with the N-th call failing (EIO, ENOSPC, EACCES, EMFILE), each followed by a clean relaunch.
+// The real managers,
 // writers and readers run; only the calls below them fail. After each run:
 //   - nothing that was on disk before the failed call is lost (gold, best score, owned skins,
-//     granted order ids, the saved battle);
+//     granted order ids, the saved battle), and the skin won in the run is owned;
 //   - the gold on disk is the seed's plus the packs of the grants on disk, less the skin when
 //     the skin is on disk;
 //   - every grant on disk was reported exactly once, and no other;
 //   - the failure was logged (unless the call's failure has no effect: a probe or a clean-up).
-// CI runs every errno on a fixed sample of the calls; TIVOK_IO_SWEEP=full runs every call (see
-// the README).
+// CI runs every errno on a fixed sample of the calls, with every call of the win's save of the
+// owned skins; TIVOK_IO_SWEEP=full runs every call (see the README).
 
 #include <algorithm>
 #include <atomic>
@@ -41,6 +42,7 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr const char* SKIN = "7";
+constexpr const char* WON_SKIN = "20";  // a skin of the sweep's table that only the wheel gives
 const std::map<std::string, int> PACK_GOLD = {
     {"com.quarvelo.gold_600", 600}, {"com.quarvelo.gold_1650", 1650}, {"com.quarvelo.flash_sale_7800", 7800}};
 struct Order {
@@ -63,6 +65,10 @@ struct Found {
 
 class IoFaultPlaythrough : public PlayerStateFixture {
   protected:
+    void SetUp() override {
+        PlayerStateFixture::SetUp();
+        useResources("state_sweep");
+    }
     void turn() {
         // As a turn end does: the row advance (and best score), the board, their one folder sync.
         engine::FileUtils::DirectorySyncBatch turnSaves;
@@ -83,6 +89,9 @@ class IoFaultPlaythrough : public PlayerStateFixture {
         turn();
         buy(ORDERS[1]);
         state()->buyBall(SKIN);
+        winning = true;
+        state()->getNewBallSkin(WON_SKIN);
+        winning = false;
         NativeCallbacks::onRewardAdReward(AdPlayerManager::ID_REWARD_AD_GIFT_DOUBLE);
         turn();
         buy(ORDERS[2]);
@@ -126,10 +135,12 @@ class IoFaultPlaythrough : public PlayerStateFixture {
     }
 
     size_t countCalls() {
-        std::atomic<size_t> calls{0};
+        calls = 0;
         {
-            FaultyCalls counting(writable(), [&](Call, const std::string&, bool) {
+            FaultyCalls counting(writable(), [&](Call, const std::string& path, bool) {
                 ++calls;
+                if (winning && path.find(BattleStatusManager::FILE_BALL_STATUS) != std::string::npos)
+                    winSaveCalls.push_back(calls);
                 return 0;
             });
             scriptedRun();
@@ -142,7 +153,7 @@ class IoFaultPlaythrough : public PlayerStateFixture {
         replaceDataWith(scratch("seed"));
         fs::remove_all(scratch("before"));
         host.clearRecords();
-        std::atomic<size_t> calls{0};
+        calls = 0;
         Call failedCall = Call::Open;
         std::string failedPath;
         bool failedWriting = false;
@@ -177,6 +188,7 @@ class IoFaultPlaythrough : public PlayerStateFixture {
         const Found after = launchAndLook();  // the clean relaunch (it reports what is pending)
         const Found again = launchAndLook();  // and one more, which must report nothing more
         EXPECT_EQ(again.grantedOrders, after.grantedOrders);
+        EXPECT_TRUE(after.skins.count(WON_SKIN)) << "the skin won in the run";
         checkReports(after);
         checkGold(after);
         replaceDataWith(scratch("before"));
@@ -208,12 +220,17 @@ class IoFaultPlaythrough : public PlayerStateFixture {
         EXPECT_EQ(after.gold, expected) << "the gold on disk matches the grants (and the skin) on disk";
     }
 
+    // The file layer's calls of the current run so far; those of the win's save of the skins.
+    std::atomic<size_t> calls{0};
+    bool winning = false;
+    std::vector<size_t> winSaveCalls;
     ScratchDir work;
     Found seed;
     int skinPrice = 0;
 };
 
-std::vector<size_t> callsToFail(size_t total) {
+// Every call, or a sample that always holds the calls of the win's save of the skins (`always`).
+std::vector<size_t> callsToFail(size_t total, const std::vector<size_t>& always) {
     std::vector<size_t> all;
     for (size_t n = 1; n <= total; ++n) all.push_back(n);
     const char* mode = std::getenv("TIVOK_IO_SWEEP");
@@ -222,7 +239,9 @@ std::vector<size_t> callsToFail(size_t total) {
     std::mt19937 rng(20270101);
     std::shuffle(all.begin(), all.end(), rng);
     all.resize(std::min<size_t>(all.size(), 40));
+    all.insert(all.end(), always.begin(), always.end());
     std::sort(all.begin(), all.end());
+    all.erase(std::unique(all.begin(), all.end()), all.end());
     return all;
 }
 
@@ -240,8 +259,10 @@ TEST_F(IoFaultPlaythrough, NoFailedCallLosesWhatWasSavedOrMiscountsAGrant) {
         checkReports(after);
         checkGold(after);
         for (const Order& order : ORDERS) EXPECT_TRUE(after.grantedOrders.count(order.id)) << order.id;
+        EXPECT_TRUE(after.skins.count(WON_SKIN));
     }
-    for (size_t n : callsToFail(total)) {
+    ASSERT_FALSE(winSaveCalls.empty());
+    for (size_t n : callsToFail(total, winSaveCalls)) {
         for (int error : {EIO, ENOSPC, EACCES, EMFILE}) {
             runFailing(n, error);
             if (HasFailure()) return;  // the first failure says it all

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/platform/LogCapture.h"
 #include "support/state/PlayerStateFixture.h"
 
 using namespace testsupport;
@@ -65,4 +66,28 @@ TEST_F(RemoteTables, BrokenTextsGiveEmptyTables) {
     host.strings["hit_treasure_reward_gold_config"] = "[5,6]";
     EXPECT_EQ(s->getHitTreasureRewardMaxGold(), 6);
     EXPECT_EQ(s->getHitTreasureRewardMinGold(), 5);
+}
+
+// The fallbacks of the player state's own reading of the tables say why, each once.
+TEST_F(RemoteTables, EachFallbackOfTheTablesSaysWhy) {
+    host.strings["hit_treasure_reward_gold_config"] = "[0]";
+    host.strings["revival_treasure_gold_config"] = "[1,2,3,4,5]";
+    host.strings["revival_treasure_probability_config"] = "[7,8,9]";
+    host.strings["box_score_treashld"] = "[70]";
+    engine::LogCapture logs;
+    BattleStatusManager* s = state();
+    for (int i = 0; i < 3; ++i) s->getHitTreasureRewardMinGold();  // read again while the minimum is 0
+    EXPECT_EQ(logs.countContaining("hit_treasure_reward_gold_config: 1 elements, not two"), 1u);
+    EXPECT_EQ(logs.countContaining("revival_treasure_gold_config has 5 elements and "
+                                   "revival_treasure_probability_config 3; the elements past 3 are left out"),
+              1u);
+    EXPECT_EQ(logs.countContaining("box_score_treashld: 1 elements, not two"), 1u);
+    EXPECT_EQ(s->getRevivalGoldList(), (std::vector<int>{1, 2, 3}));
+
+    relaunch();
+    host.strings["revival_treasure_probability_config"] = "{}";
+    logs.clear();
+    EXPECT_TRUE(state()->getRevivalGoldList().empty());
+    EXPECT_EQ(logs.countContaining("revival_treasure_probability_config: not a JSON array"), 1u);
+    EXPECT_EQ(logs.countContaining("with one of them unusable it has no boxes"), 1u);
 }

@@ -14,6 +14,7 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/LogCapture.h"
 #include "engine/platform/UserDefault.h"
+#include "game/bridge/NativeCallbacks.h"
 #include "game/state/SavedBattle.h"
 #include "support/FaultyCalls.h"
 #include "support/state/PlayerStateFixture.h"
@@ -191,4 +192,91 @@ TEST_F(SaveFaults, ASkinWhoseSaveFailsIsNotSold) {
     EXPECT_EQ(state()->getGold(), 2000);
     EXPECT_EQ(state()->getOwnedBallIds(), (std::vector<std::string>{"1", "3"}));
     EXPECT_TRUE(state()->buyBall("7"));
+}
+
+// A failed sync of the folder at the end of a group of saves is a failed save: a grant that only
+// that group put on disk is not reported, its store is written again with the next save, and the
+// grant is reported then, once.
+TEST_F(SaveFaults, AGrantIsNotReportedWhenTheFolderSyncThatWouldKeepItFails) {
+    BattleStatusManager* s = state();
+    billing()->setup();
+    const std::string folder = writable().substr(0, writable().size() - 1);
+    {
+        FaultyCalls faults(writable(), [this](Call call, const std::string& path, bool) {
+            return call == Call::Open && path == writable() + "UserDefault.json.tmp" ? ENOSPC : 0;
+        });
+        NativeCallbacks::onPurchaseResult(0, "",
+                                          R"({"orderId":"GPA.9","productId":"com.quarvelo.gold_600"})");
+    }
+    EXPECT_TRUE(host.eventsNamed("EVENT_RECHARGE_FINISH").empty()) << "not on disk yet";
+    {
+        FaultyCalls faults(folder, [&](Call call, const std::string& path, bool) {
+            return call == Call::Fsync && path == folder ? EIO : 0;
+        });
+        engine::LogCapture logs;
+        {
+            engine::FileUtils::DirectorySyncBatch turnSaves;
+            s->showNextRow();  // a new best score: the store is written, with the grant
+            s->saveBattleStatus();
+        }
+        EXPECT_EQ(logs.countContaining("cannot sync the folder"), 1u);
+        EXPECT_EQ(logs.countContaining("written again with the next save"), 1u);
+    }
+    EXPECT_TRUE(host.eventsNamed("EVENT_RECHARGE_FINISH").empty()) << "its folder sync failed";
+    EXPECT_TRUE(engine::UserDefault::getInstance().flush()) << "the next save writes the store again";
+    EXPECT_EQ(host.eventsNamed("EVENT_RECHARGE_FINISH").size(), 1u);
+    relaunch();
+    billing()->setup();
+    EXPECT_EQ(host.eventsNamed("EVENT_RECHARGE_FINISH").size(), 1u) << "reported once";
+    EXPECT_EQ(state()->getGold(), 600);
+}
+
+// A skin won on the wheel is the player's even when its save fails: the store keeps it until a
+// later save of the owned-skins file (the next turn end's, or the next launch's) succeeds.
+TEST_F(SaveFaults, ASkinWonWhileItsSaveFailsStaysThePlayers) {
+    struct Case {
+        const char* what;
+        int failedSaves;          // opens of ball_status.json.tmp that fail
+        bool unreadableAtLaunch;  // ball_status.json and its backup cannot be read in this run
+    } cases[] = {
+        {"one failed save: the turn end's saves it", 1, false},
+        {"every save of the run fails: the next launch saves it", 1000, false},
+        {"the file cannot be read in this run: the next launch saves it", 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const auto& entry : std::filesystem::directory_iterator(writable()))
+            std::filesystem::remove_all(entry.path());
+        writeFile("ball_status.json", R"(["1","3"])");
+        int savesLeft = c.failedSaves;
+        {
+            FaultyCalls faults(writable(), [&](Call call, const std::string& path, bool writing) {
+                if (call != Call::Open) return 0;
+                if (path == writable() + "ball_status.json.tmp" && savesLeft > 0) {
+                    --savesLeft;
+                    return ENOSPC;
+                }
+                const bool file =
+                    path == writable() + "ball_status.json" || path == writable() + "ball_status.json.bak";
+                return c.unreadableAtLaunch && file && !writing ? EIO : 0;
+            });
+            engine::LogCapture logs;
+            BattleStatusManager* s = state();
+            s->getNewBallSkin("12");
+            EXPECT_TRUE(s->isBallBuyed("12"));
+            EXPECT_EQ(logs.countContaining("the won skin \"12\" could not be saved"), 1u);
+            {
+                engine::FileUtils::DirectorySyncBatch turnSaves;
+                s->showNextRow();
+                s->saveBattleStatus();
+            }
+            relaunch();
+        }
+        EXPECT_TRUE(state()->isBallBuyed("12"));
+        EXPECT_EQ(state()->getCurBallConfig()->getId(), "12");
+        relaunch();
+        EXPECT_EQ(readFile("ball_status.json"), R"(["1","12","3"])") << "in the file itself";
+        EXPECT_EQ(engine::UserDefault::getInstance().getStringForKey("UNSAVED_BALL_IDS", "none"), "none");
+        relaunch();
+    }
 }
