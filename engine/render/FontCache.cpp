@@ -23,6 +23,7 @@ struct FontCache::Font {
     std::shared_ptr<const std::string> data;  // the file's bytes, alive while the font is open
     TTF_Font* font = nullptr;
     int outline = 0;
+    uint64_t lastUse = 0;
     ~Font() {
         if (font && TTF_WasInit()) TTF_CloseFont(font);
     }
@@ -96,6 +97,7 @@ void FontCache::setResolver(Resolver resolver) {
     _fonts.clear();
     _files.clear();
     _reportedMissing.clear();
+    _metrics.clear();
     _widths.clear();
 }
 
@@ -104,6 +106,25 @@ size_t FontCache::fileCount() const {
     for (const auto& [name, bytes] : _files)
         if (bytes) ++count;
     return count;
+}
+
+size_t FontCache::openFontCount() const {
+    size_t count = 0;
+    for (const auto& [key, font] : _fonts)
+        if (font) ++count;
+    return count;
+}
+
+void FontCache::closeIdleFonts() {
+    size_t open = openFontCount();
+    while (open > MAX_OPEN_FONTS) {
+        auto oldest = _fonts.end();
+        for (auto it = _fonts.begin(); it != _fonts.end(); ++it)
+            if (it->second && (oldest == _fonts.end() || it->second->lastUse < oldest->second->lastUse))
+                oldest = it;
+        _fonts.erase(oldest);
+        --open;
+    }
 }
 
 std::shared_ptr<const std::string> FontCache::fileBytes(const std::string& fontFile) {
@@ -127,7 +148,10 @@ FontCache::Font* FontCache::open(const std::string& fontFile, int pixelSize, boo
     std::string key =
         fontFile + "|" + std::to_string(pixelSize) + (bold ? "|b|" : "|r|") + std::to_string(outline);
     auto it = _fonts.find(key);
-    if (it != _fonts.end()) return it->second.get();
+    if (it != _fonts.end()) {
+        if (it->second) it->second->lastUse = ++_useClock;
+        return it->second.get();
+    }
     if (!TTF_WasInit() && TTF_Init() != 0) {
         if (_reportedMissing.insert("<ttf>").second)
             log("render", std::string("cannot start fonts: ") + TTF_GetError());
@@ -148,22 +172,29 @@ FontCache::Font* FontCache::open(const std::string& fontFile, int pixelSize, boo
     TTF_SetFontHinting(font->font, TTF_HINTING_LIGHT);
     if (outline > 0) TTF_SetFontOutline(font->font, outline);
     font->outline = outline;
+    font->lastUse = ++_useClock;
     Font* raw = font.get();
     _fonts[key] = std::move(font);
     return raw;
 }
 
 bool FontCache::isFontAvailable(const std::string& fontFile, float size) {
+    closeIdleFonts();
     return open(fontFile, static_cast<int>(std::lround(size)), false, 0) != nullptr;
 }
 
 FontMetrics FontCache::getMetrics(const std::string& fontFile, float size) {
+    closeIdleFonts();
+    const int px = std::clamp(static_cast<int>(std::lround(size)), 1, kMaxPixelSize);
+    auto kept = _metrics.find({fontFile, px});
+    if (kept != _metrics.end()) return kept->second;
     FontMetrics m;
-    Font* f = open(fontFile, static_cast<int>(std::lround(size)), false, 0);
+    Font* f = open(fontFile, px, false, 0);
     if (!f) return m;
     m.ascent = static_cast<float>(TTF_FontAscent(f->font));
     m.descent = static_cast<float>(-TTF_FontDescent(f->font));
     m.lineHeight = static_cast<float>(std::max(TTF_FontLineSkip(f->font), TTF_FontHeight(f->font)));
+    _metrics.emplace(std::make_pair(fontFile, px), m);
     return m;
 }
 
@@ -185,13 +216,19 @@ std::vector<FontCache::Run> FontCache::splitRuns(Font* main, Fallback& fallback,
 
 float FontCache::measureLine(const std::string& fontFile, float size, std::string_view utf8, bool bold,
                              int outline) {
+    closeIdleFonts();
     int px = static_cast<int>(std::lround(size));
-    Font* main = open(fontFile, px, bold, 0);
-    if (!main || utf8.empty()) return 0.0f;
+    if (utf8.empty()) {
+        open(fontFile, px, bold, 0);
+        return 0.0f;
+    }
+    // A kept width was shaped by a font that opened; it needs no open font.
     std::string key = fontFile;
     key.append(1, '\0').append(std::to_string(px)).append(bold ? "b" : "r").append(1, '\0').append(utf8);
     auto kept = _widths.find(key);
     if (kept == _widths.end()) {
+        Font* main = open(fontFile, px, bold, 0);
+        if (!main) return 0.0f;
         if (_widths.size() >= MAX_KEPT_WIDTHS) _widths.clear();
         kept = _widths.emplace(std::move(key), shapedWidth(main, fontFile, px, bold, utf8)).first;
     }
@@ -212,6 +249,7 @@ int FontCache::shapedWidth(Font* main, const std::string& fontFile, int px, bool
 
 TextImage FontCache::renderLine(const std::string& fontFile, float size, std::string_view utf8, bool bold,
                                 const Color4B& color, int outline) {
+    closeIdleFonts();
     TextImage image;
     outline = std::max(outline, 0);
     int px = static_cast<int>(std::lround(size));

@@ -1,11 +1,13 @@
 #pragma once
-// TrueType fonts by file name and pixel size, opened once through SDL2_ttf. Each font file is read
-// into memory once and shared by every size and style opened from it; the cache owns the bytes and
-// the open fonts until it is destroyed or given a new resolver. A character that the font lacks is
-// taken from the fallback font (by default "lang/tivok_cjk.ttf", and for bold text its bold face
-// "lang/tivok_cjk_bold.ttc"), which is opened only when a character needs it; a font that cannot be opened
-// logs one line and draws nothing (and stays so until the cache starts afresh). Text is measured and rendered
-// in design points (one point = one canvas pixel).
+// TrueType fonts by file name and pixel size, opened through SDL2_ttf. Each font file is read into
+// memory once and shared by every size and style opened from it; the cache owns the bytes until it
+// is destroyed or given a new resolver. An open size and style holds a few hundred KB (its face,
+// shaping tables and glyphs), so at most MAX_OPEN_FONTS stay open: past it the least recently used
+// are closed at the start of the next call, and opened again when asked for. A character that the
+// font lacks is taken from the fallback font (by default "lang/tivok_cjk.ttf", and for bold text
+// its bold face "lang/tivok_cjk_bold.ttc"), which is opened only when a character needs it; a font
+// that cannot be opened logs one line and draws nothing (and stays so until the cache starts
+// afresh). Text is measured and rendered in design points (one point = one canvas pixel).
 
 #include <cstdint>
 #include <functional>
@@ -43,6 +45,8 @@ class FontCache {
 
     // The most line widths kept; past it the kept widths are dropped and measuring starts afresh.
     static constexpr size_t MAX_KEPT_WIDTHS = 1024;
+    // The most fonts (sizes and styles) left open between calls.
+    static constexpr size_t MAX_OPEN_FONTS = 16;
 
     void setFallbackFont(const std::string& fontFile) {
         _fallbackFont = fontFile;
@@ -72,12 +76,17 @@ class FontCache {
     size_t fileCount() const;
     // How many line widths are kept.
     size_t keptWidthCount() const { return _widths.size(); }
+    // How many fonts (sizes and styles) are open.
+    size_t openFontCount() const;
 
     struct Font;  // an open font at one size and style (private to the cache)
 
   private:
     FontCache() = default;
     Font* open(const std::string& fontFile, int pixelSize, bool bold, int outline);
+    // Closes the least recently used fonts past MAX_OPEN_FONTS. Called first by every public call,
+    // so no font a call is using is closed under it.
+    void closeIdleFonts();
     // The bytes of a font file, read on first use; null when it cannot be read.
     std::shared_ptr<const std::string> fileBytes(const std::string& fontFile);
     // The fallback font at a size and style, for the characters the main font lacks.
@@ -95,8 +104,11 @@ class FontCache {
     std::string _boldFallbackFont = "lang/tivok_cjk_bold.ttc";
     Resolver _resolver;
     std::map<std::string, std::shared_ptr<const std::string>> _files;
-    std::map<std::string, std::unique_ptr<Font>> _fonts;
+    std::map<std::string, std::unique_ptr<Font>> _fonts;  // null: a font that cannot be opened
+    uint64_t _useClock = 0;                               // stamps each font's last use
     std::set<std::string> _reportedMissing;
+    // The metrics (of the regular style) of each font file and pixel size that opened.
+    std::map<std::pair<std::string, int>, FontMetrics> _metrics;
     // Shaped line widths (without outline) by font file, pixel size, style and text.
     std::unordered_map<std::string, int> _widths;
 };

@@ -1,5 +1,6 @@
 // The font cache's files: one copy of a font file in memory whatever sizes and styles are opened
-// from it, the fallback font read only once a character needs it, and line widths kept.
+// from it, the fallback font read only once a character needs it, line widths kept, and a bound on
+// the fonts left open.
 #include "engine/render/FontCache.h"
 
 #include <gtest/gtest.h>
@@ -73,6 +74,34 @@ TEST_F(FontCacheTest, LineWidthsAreKeptByFontSizeStyleAndText) {
         fonts()->measureLine(Label::DEFAULT_FONT, 20, std::to_string(i), false);
     EXPECT_LE(fonts()->keptWidthCount(), FontCache::MAX_KEPT_WIDTHS);
     EXPECT_GT(fonts()->keptWidthCount(), 0u);
+}
+
+// Every size a text fit tries stays within the bound of open fonts; a font closed on the way
+// opens again with the same metrics, widths and pixels, from the file already in memory.
+TEST_F(FontCacheTest, OpenFontsStayWithinTheBoundAndReopenTheSame) {
+    const TextImage before =
+        fonts()->renderLine(Label::DEFAULT_FONT, 30, "Score 120", true, Color4B::WHITE, 2);
+    const FontMetrics metrics = fonts()->getMetrics(Label::DEFAULT_FONT, 30);
+    const int sizes = static_cast<int>(FontCache::MAX_OPEN_FONTS) * 2;
+    for (int size = 10; size < 10 + sizes; ++size) {
+        fonts()->measureLine(Label::DEFAULT_FONT, static_cast<float>(size), "Level " + std::to_string(size),
+                             false);
+        fonts()->getMetrics(Label::DEFAULT_FONT, static_cast<float>(size));
+        EXPECT_LE(fonts()->openFontCount(), FontCache::MAX_OPEN_FONTS + 1) << size;
+    }
+    fonts()->getMetrics(Label::DEFAULT_FONT, 10);
+    EXPECT_LE(fonts()->openFontCount(), FontCache::MAX_OPEN_FONTS);
+
+    const TextImage after =
+        fonts()->renderLine(Label::DEFAULT_FONT, 30, "Score 120", true, Color4B::WHITE, 2);
+    EXPECT_EQ(after.width, before.width);
+    EXPECT_EQ(after.height, before.height);
+    EXPECT_EQ(after.rgba, before.rgba);
+    const FontMetrics again = fonts()->getMetrics(Label::DEFAULT_FONT, 30);
+    EXPECT_EQ(again.ascent, metrics.ascent);
+    EXPECT_EQ(again.descent, metrics.descent);
+    EXPECT_EQ(again.lineHeight, metrics.lineHeight);
+    EXPECT_EQ(fonts()->fileCount(), 1u);
 }
 
 }  // namespace
