@@ -1,6 +1,9 @@
 #include "engine/render/SdlBackend.h"
 
+#include <array>
+#include <atomic>
 #include <cmath>
+#include <optional>
 #include <unordered_map>
 
 #include <SDL.h>
@@ -49,6 +52,83 @@ Region subtract(const Region& region, const SDL_Rect& r) {
     return out;
 }
 
+// A drawn quad as plain values, to tell whether two frames draw it alike (a texture's id names
+// pixels that never change).
+struct QuadKey {
+    uint64_t texture = 0;
+    std::array<float, 16> corners{};  // the four positions, then the four texture coordinates
+    std::array<uint8_t, 5> paint{};   // the colour and the blend
+    uint32_t clip = 0;
+    bool operator==(const QuadKey&) const = default;
+};
+
+QuadKey keyOf(const DrawCommand& c) {
+    QuadKey key;
+    key.texture = c.texture ? c.texture->getId() : 0;
+    for (size_t k = 0; k < 4; ++k) {
+        key.corners[2 * k] = c.quad.pos[k].x;
+        key.corners[2 * k + 1] = c.quad.pos[k].y;
+        key.corners[8 + 2 * k] = c.quad.uv[k].x;
+        key.corners[8 + 2 * k + 1] = c.quad.uv[k].y;
+    }
+    key.paint = {c.color.r, c.color.g, c.color.b, c.color.a, static_cast<uint8_t>(c.blend)};
+    key.clip = c.clip;
+    return key;
+}
+
+struct ClipKey {
+    std::array<uint32_t, 3> kind{};  // the kind, the parent, inverted
+    std::array<float, 5> rect{};     // the rectangle, the alpha threshold
+    std::vector<QuadKey> shapes;
+    bool operator==(const ClipKey&) const = default;
+};
+
+// What a frame shows: two frames with equal keys draw the same pixels, and two whose quads differ
+// only at some indices differ only where those quads lie, before and after.
+struct FrameKey {
+    std::array<uint8_t, 4> clear{};
+    std::array<int, 4> box{};  // the letterbox in the output
+    std::vector<QuadKey> quads;
+    std::vector<ClipKey> clips;
+    bool operator==(const FrameKey&) const = default;
+
+    void set(const Color4B& clearColor, const SDL_Rect& letterbox,
+             const std::vector<const DrawCommand*>& order, const std::vector<ClipState>& clipStates) {
+        clear = {clearColor.r, clearColor.g, clearColor.b, clearColor.a};
+        box = {letterbox.x, letterbox.y, letterbox.w, letterbox.h};
+        quads.clear();
+        for (const DrawCommand* c : order) quads.push_back(keyOf(*c));
+        clips.resize(clipStates.size());
+        for (size_t i = 0; i < clipStates.size(); ++i) {
+            const ClipState& s = clipStates[i];
+            ClipKey& k = clips[i];
+            k.kind = {static_cast<uint32_t>(s.kind), s.parent, s.inverted ? 1u : 0u};
+            k.rect = {s.rect.origin.x, s.rect.origin.y, s.rect.size.width, s.rect.size.height,
+                      s.alphaThreshold};
+            k.shapes.clear();
+            for (const DrawCommand& shape : s.shapes) k.shapes.push_back(keyOf(shape));
+        }
+    }
+};
+
+// Adds a rectangle to a region, merged with the pieces it overlaps (the region then covers at
+// least the union; pieces may grow to their bounding rectangles).
+void addMerged(Region& region, SDL_Rect r) {
+    for (size_t i = 0; i < region.size();) {
+        if (SDL_HasIntersection(&region[i], &r)) {
+            SDL_UnionRect(&region[i], &r, &r);
+            region.erase(region.begin() + static_cast<std::ptrdiff_t>(i));
+            i = 0;
+        } else {
+            ++i;
+        }
+    }
+    region.push_back(r);
+}
+
+// Beyond so many separate changed pieces, a frame is drawn again whole.
+constexpr size_t kMostChangedPieces = 8;
+
 class SdlRenderer : public Renderer {
   public:
     SdlRenderer(SDL_Renderer* renderer, bool owned, GLView* view, bool straightToOutput)
@@ -71,12 +151,14 @@ class SdlRenderer : public Renderer {
         _layersSupported = _layer && _mask && SDL_SetTextureBlendMode(_mask, _maskMultiply) == 0 &&
                            SDL_SetTextureBlendMode(_mask, _maskCut) == 0 &&
                            SDL_SetTextureBlendMode(_layer, _premultiplied) == 0;
+        SDL_AddEventWatch(&SdlRenderer::watchOutput, this);
     }
 
     ~SdlRenderer() override {
+        SDL_DelEventWatch(&SdlRenderer::watchOutput, this);
         for (auto& [id, up] : _uploads) SDL_DestroyTexture(up.texture);
         for (auto& [id, up] : _maskUploads) SDL_DestroyTexture(up.texture);
-        for (SDL_Texture* t : {_canvas, _layer, _mask})
+        for (SDL_Texture* t : {_canvas, _layer, _mask, _screen})
             if (t) SDL_DestroyTexture(t);
         if (_owned) SDL_DestroyRenderer(_sdl);
     }
@@ -110,21 +192,126 @@ class SdlRenderer : public Renderer {
     void renderFrame(const std::vector<const DrawCommand*>& order,
                      const std::vector<ClipState>& clips) override {
         if (!_canvas) return;
+        // A frame like the one on the output is not drawn again, unless the output lost it.
+        _frameKey.set(getClearColor(), letterbox(), order, clips);
+        const bool outputLost = _outputLost.exchange(false);
+        if (!_hasFrame || outputLost || !(_frameKey == _shownKey)) drawFrame(order, clips, outputLost);
+        std::swap(_frameKey, _shownKey);
+        purgeUploads(_uploads);
+        purgeUploads(_maskUploads);
+    }
+
+  private:
+    void drawFrame(const std::vector<const DrawCommand*>& order, const std::vector<ClipState>& clips,
+                   bool outputLost) {
         // A mask layer is composed over the canvas, so a frame with one goes through the canvas.
         if (_straight && !needsLayers(clips)) {
-            drawToOutput(order, clips);
+            if (!drawThroughScreen(order, clips, outputLost)) drawToOutput(order, clips);
             _canvasHoldsFrame = false;
         } else {
             drawToCanvas(order, clips);
             present();
             _canvasHoldsFrame = true;
+            _screenHoldsShown = false;
         }
-        purgeUploads(_uploads);
-        purgeUploads(_maskUploads);
         _hasFrame = true;
     }
 
-  private:
+    // The frame drawn at the output's resolution into the screen target, which keeps the shown
+    // frame: only where its quads changed is it drawn again. Then the target is copied into the
+    // letterbox pixel for pixel. False when there is no screen target of the letterbox's size.
+    bool drawThroughScreen(const std::vector<const DrawCommand*>& order, const std::vector<ClipState>& clips,
+                           bool whole) {
+        const SDL_Rect box = letterbox();
+        if (!holdScreen(box.w, box.h)) return false;
+        _placement = Placement{0, 0, static_cast<float>(box.w) / static_cast<float>(_canvasW),
+                               static_cast<float>(box.h) / static_cast<float>(_canvasH)};
+        const SDL_Rect all{0, 0, box.w, box.h};
+        const Region changed = whole || !_screenHoldsShown ? Region{all} : changedRegion(all);
+        SDL_SetRenderTarget(_sdl, _screen);
+        const Color4B clear = getClearColor();
+        for (const SDL_Rect& r : changed) {
+            _limit = r;
+            SDL_RenderSetClipRect(_sdl, &r);
+            SDL_SetRenderDrawBlendMode(_sdl, SDL_BLENDMODE_NONE);
+            SDL_SetRenderDrawColor(_sdl, clear.r, clear.g, clear.b, clear.a);
+            SDL_RenderFillRect(_sdl, &r);
+            drawGroups(order, clips);
+        }
+        _limit.reset();
+        _placement = Placement{};
+        _screenHoldsShown = true;
+        SDL_SetRenderTarget(_sdl, nullptr);
+        SDL_RenderSetClipRect(_sdl, nullptr);
+        SDL_SetRenderDrawColor(_sdl, 0, 0, 0, 255);
+        SDL_RenderClear(_sdl);
+        SDL_SetTextureBlendMode(_screen, SDL_BLENDMODE_NONE);
+        SDL_SetTextureScaleMode(_screen, SDL_ScaleModeNearest);
+        SDL_RenderCopy(_sdl, _screen, nullptr, &box);
+        SDL_RenderPresent(_sdl);
+        return true;
+    }
+
+    // A screen target of the size, made anew (holding no frame) when the size changes.
+    bool holdScreen(int w, int h) {
+        if (_screen && _screenW == w && _screenH == h) return true;
+        if (_screen) SDL_DestroyTexture(_screen);
+        _screen = w > 0 && h > 0
+                      ? SDL_CreateTexture(_sdl, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, w, h)
+                      : nullptr;
+        _screenW = w;
+        _screenH = h;
+        _screenHoldsShown = false;
+        return _screen != nullptr;
+    }
+
+    // The screen pixels where the new frame (_frameKey) may differ from the shown one (_shownKey):
+    // around each quad that changed, where it was and where it is; everywhere when the frames
+    // differ in more than their quads.
+    Region changedRegion(const SDL_Rect& all) const {
+        const FrameKey& shown = _shownKey;
+        const FrameKey& next = _frameKey;
+        if (shown.clear != next.clear || shown.box != next.box || shown.clips != next.clips ||
+            shown.quads.size() != next.quads.size())
+            return Region{all};
+        Region changed;
+        for (size_t i = 0; i < next.quads.size(); ++i) {
+            if (shown.quads[i] == next.quads[i]) continue;
+            for (const QuadKey* q : {&shown.quads[i], &next.quads[i]}) {
+                SDL_Rect r = screenBounds(*q);
+                if (SDL_IntersectRect(&r, &all, &r)) addMerged(changed, r);
+            }
+            if (changed.size() > kMostChangedPieces) return Region{all};
+        }
+        return changed;
+    }
+
+    // The screen pixels a quad can touch, a pixel wider on each side.
+    SDL_Rect screenBounds(const QuadKey& q) const {
+        float x0 = q.corners[0], x1 = x0, y0 = q.corners[1], y1 = y0;
+        for (size_t k = 1; k < 4; ++k) {
+            x0 = std::min(x0, q.corners[2 * k]);
+            x1 = std::max(x1, q.corners[2 * k]);
+            y0 = std::min(y0, q.corners[2 * k + 1]);
+            y1 = std::max(y1, q.corners[2 * k + 1]);
+        }
+        const float h = static_cast<float>(_canvasH);
+        const int left = static_cast<int>(std::floor(x0 * _placement.kx)) - 1;
+        const int right = static_cast<int>(std::ceil(x1 * _placement.kx)) + 1;
+        const int top = static_cast<int>(std::floor((h - y1) * _placement.ky)) - 1;
+        const int bottom = static_cast<int>(std::ceil((h - y0) * _placement.ky)) + 1;
+        return SDL_Rect{left, top, right - left, bottom - top};
+    }
+
+    // Window events (exposed, resized, shown...) and lost render targets may leave the output
+    // without the last frame: the next frame is drawn whatever it is.
+    static int watchOutput(void* self, SDL_Event* e) {
+        if (e->type == SDL_WINDOWEVENT || e->type == SDL_RENDER_TARGETS_RESET ||
+            e->type == SDL_RENDER_DEVICE_RESET)
+            static_cast<SdlRenderer*>(self)->_outputLost = true;
+        return 0;
+    }
+
     // Where canvas pixels land in the current target: the identity in the canvas, the letterbox
     // rectangle in the output.
     struct Placement {
@@ -255,7 +442,10 @@ class SdlRenderer : public Renderer {
             SDL_RenderClear(_sdl);
         }
         for (const SDL_Rect& r : region) {
-            const SDL_Rect clip = placed(r);
+            SDL_Rect clip = placed(r);
+            if (_limit && !SDL_IntersectRect(&clip, &*_limit, &clip)) continue;
+            // An empty clip rectangle would turn SDL's clipping off.
+            if (clip.w <= 0 || clip.h <= 0) continue;
             SDL_RenderSetClipRect(_sdl, &clip);
             drawCommands(order, begin, end);
         }
@@ -432,6 +622,15 @@ class SdlRenderer : public Renderer {
     SDL_BlendMode _premultiplied{};
     bool _layersSupported = false;
     bool _hasFrame = false;
+    FrameKey _frameKey;  // the frame being drawn
+    FrameKey _shownKey;  // the frame on the output
+    // The frame at the output's resolution, kept to be drawn again only where it changes.
+    SDL_Texture* _screen = nullptr;
+    int _screenW = 0;
+    int _screenH = 0;
+    bool _screenHoldsShown = false;  // the screen target holds the frame on the output
+    std::optional<SDL_Rect> _limit;  // while the screen is drawn again in part: the part
+    std::atomic<bool> _outputLost{false};
     std::unordered_map<uint64_t, Upload> _uploads;
     std::unordered_map<uint64_t, Upload> _maskUploads;
     std::vector<SDL_Vertex> _vertices;

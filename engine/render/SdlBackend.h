@@ -1,8 +1,10 @@
 #pragma once
 // Desktop host only (the game never includes this): the window backend on SDL_Renderer. The design
 // canvas is shown letterboxed in the window, where the GL view's viewport says: a window's frames
-// are drawn straight into that rectangle at the window's resolution, except a frame with a mask
-// layer, which is drawn into a canvas-sized target texture and presented scaled. A screenshot is
+// are drawn at the window's resolution into a screen target of that rectangle's size, which keeps
+// the shown frame, so that a frame is drawn again only around the quads that changed (and not at
+// all when nothing did), and then copied into the rectangle pixel for pixel; a frame with a mask
+// layer is drawn into a canvas-sized target texture and presented scaled. A screenshot is
 // always the canvas at its own size (a frame drawn straight is drawn into the canvas again for
 // it). Clip rectangles become scissors; stencil clips use a mask layer when the SDL renderer
 // supports custom blending, else the stencil's bounding rectangle.

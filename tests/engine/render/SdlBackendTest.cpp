@@ -2,6 +2,9 @@
 #include "engine/render/SdlBackend.h"
 
 #include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
 
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
@@ -117,6 +120,118 @@ TEST_F(SdlBackendTest, StraightToTheOutputInTheLetterboxWithTheSameScreenshots) 
         SDL_FreeSurface(out);
     }
     EXPECT_TRUE(shots[0] == shots[1]);
+}
+
+// A window keeps its frame at the output's resolution and draws only where quads changed: after
+// each change the output is, byte for byte, what a fresh renderer draws of the changed tree.
+TEST_F(SdlBackendTest, RedrawnWhereQuadsChangedTheOutputIsTheWholeFrame) {
+    RefPtr<GLView> view = GLView::createWithFrameSize("test", Size(300, 300));
+    view->setDesignResolutionSize(750, 1334, ResolutionPolicy::ShowAll);
+    struct Scene {
+        RefPtr<Node> root = Node::create();
+        Sprite* ball = nullptr;
+        Sprite* glow = nullptr;
+        ClippingNode* panel = nullptr;
+    };
+    auto build = [] {
+        Scene s;
+        s.root->addChild(LayerColor::create(Color4B(20, 40, 200, 255), 750, 1334));
+        s.ball = Sprite::create("quadrants.png");
+        s.ball->setPosition(600, 1100);
+        s.ball->setScale(2);
+        s.root->addChild(s.ball);
+        s.glow = Sprite::create("disc.png");
+        s.glow->setPosition(560, 40);
+        s.glow->setScale(3);
+        s.glow->setOpacity(120);
+        s.root->addChild(s.glow);
+        s.panel = ClippingNode::create();  // a stencil clips to its bounds here (no mask layers)
+        Sprite* stencil = Sprite::create("disc.png");
+        stencil->setPosition(200, 400);
+        stencil->setScale(4);
+        s.panel->setStencil(stencil);
+        s.panel->addChild(LayerColor::create(Color4B(250, 200, 0, 255), 750, 1334));
+        s.root->addChild(s.panel);
+        return s;
+    };
+    const struct {
+        const char* change;
+        std::function<void(Scene&)> apply;
+    } cases[] = {
+        {"nothing", [](Scene&) {}},
+        {"a sprite moves a little", [](Scene& s) { s.ball->setPosition(603.4f, 1097.2f); }},
+        {"a sprite moves far", [](Scene& s) { s.ball->setPosition(100, 200); }},
+        {"two sprites change apart",
+         [](Scene& s) {
+             s.ball->setRotation(17);
+             s.glow->setOpacity(200);
+         }},
+        {"a sprite is recoloured", [](Scene& s) { s.glow->setColor(Color3B(255, 0, 0)); }},
+        {"a sprite is hidden", [](Scene& s) { s.ball->setVisible(false); }},
+        {"a sprite is added",
+         [](Scene& s) {
+             Sprite* more = Sprite::create("disc.png");
+             more->setPosition(375, 667);
+             s.root->addChild(more);
+         }},
+        {"the clip moves", [](Scene& s) { s.panel->getStencil()->setPosition(260, 420); }},
+        {"the clear colour changes", [](Scene&) {}},
+    };
+    auto outputOf = [](SDL_Surface* out) {
+        const auto* px = static_cast<const uint8_t*>(out->pixels);
+        return std::vector<uint8_t>(px, px + out->pitch * out->h);
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.change);
+        const bool newClear = std::string(c.change) == "the clear colour changes";
+        std::vector<std::vector<uint8_t>> outputs;
+        for (bool fresh : {false, true}) {
+            SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, 300, 300, 32, SDL_PIXELFORMAT_RGBA32);
+            ASSERT_NE(out, nullptr);
+            SDL_Renderer* sdlOut = SDL_CreateSoftwareRenderer(out);
+            ASSERT_NE(sdlOut, nullptr);
+            std::unique_ptr<Renderer> r = createSdlRenderer(sdlOut, view.get(), true);
+            ASSERT_NE(r, nullptr);
+            Scene scene = build();
+            if (!fresh) drawFrame(*r, scene.root.get());
+            c.apply(scene);
+            if (newClear) r->setClearColor(Color4B(90, 0, 90, 255));
+            drawFrame(*r, scene.root.get());
+            outputs.push_back(outputOf(out));
+            r.reset();
+            SDL_DestroyRenderer(sdlOut);
+            SDL_FreeSurface(out);
+        }
+        EXPECT_TRUE(outputs[0] == outputs[1]);
+    }
+}
+
+// A frame like the one on the output is not drawn again (the output keeps what was put there),
+// until a window event says the output may have lost it.
+TEST_F(SdlBackendTest, AFrameLikeTheShownOneIsDrawnAgainOnlyAfterAWindowEvent) {
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS), 0) << SDL_GetError();
+    RefPtr<GLView> view = GLView::createWithFrameSize("test", Size(300, 300));
+    view->setDesignResolutionSize(750, 1334, ResolutionPolicy::ShowAll);
+    renderer = createSdlRenderer(sdl, view.get(), true);
+    ASSERT_NE(renderer, nullptr);
+    RefPtr<Node> root = Node::create();
+    root->addChild(LayerColor::create(Color4B(255, 0, 0, 255), 750, 1334));
+    drawFrame(*renderer, root.get());
+    ASSERT_EQ(surfacePixel(150, 150).r, 255);
+    SDL_FillRect(surface, nullptr, 0);  // what a covered window would lose
+    drawFrame(*renderer, root.get());
+    EXPECT_EQ(surfacePixel(150, 150).r, 0);
+    SDL_Event exposed{};
+    exposed.type = SDL_WINDOWEVENT;
+    exposed.window.event = SDL_WINDOWEVENT_EXPOSED;
+    SDL_PushEvent(&exposed);
+    drawFrame(*renderer, root.get());
+    EXPECT_EQ(surfacePixel(150, 150).r, 255);
+    // A screenshot is still the frame.
+    testsupport::ScratchDir dir;
+    EXPECT_TRUE(renderer->saveScreenshot(dir.file("shot.png")));
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    SDL_QuitSubSystem(SDL_INIT_EVENTS);
 }
 
 TEST_F(SdlBackendTest, DrawsLikeTheSoftwareBackend) {
