@@ -46,7 +46,7 @@ class FontCache {
     // The most line widths kept; past it the kept widths are dropped and measuring starts afresh.
     static constexpr size_t MAX_KEPT_WIDTHS = 1024;
     // The most fonts (sizes and styles) left open between calls.
-    static constexpr size_t MAX_OPEN_FONTS = 16;
+    static constexpr size_t MAX_OPEN_FONTS = 10;
 
     void setFallbackFont(const std::string& fontFile) {
         _fallbackFont = fontFile;
