@@ -174,6 +174,19 @@ TEST(LotteryConfigs, ReadsPrizes) {
     EXPECT_EQ(prizes[1].getProbability(), 0);
 }
 
+namespace {
+
+// The messages of the log lines that a parse writes, in their order.
+std::vector<std::string> messagesLoggedBy(const std::function<void()>& parse) {
+    engine::LogCapture logs;
+    parse();
+    std::vector<std::string> said;
+    for (const auto& line : logs.lines()) said.push_back(line.message);
+    return said;
+}
+
+}  // namespace
+
 // Every value of a table that falls back says so, naming the table, the element and the member.
 TEST(ConfigTableLines, EachFallbackSaysWhy) {
     struct Case {
@@ -201,10 +214,7 @@ TEST(ConfigTableLines, EachFallbackSaysWhy) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        engine::LogCapture logs;
-        c.parse();
-        std::vector<std::string> said;
-        for (const auto& line : logs.lines()) said.push_back(line.message);
+        std::vector<std::string> said = messagesLoggedBy(c.parse);
         std::sort(said.begin(), said.end());  // the members of one element are read in any order
         EXPECT_EQ(said, c.says);
     }
@@ -246,11 +256,7 @@ TEST(RemoteNumberLines, EachFallbackSaysWhy) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        engine::LogCapture logs;
-        c.parse();
-        std::vector<std::string> said;
-        for (const auto& line : logs.lines()) said.push_back(line.message);
-        EXPECT_EQ(said, c.says);
+        EXPECT_EQ(messagesLoggedBy(c.parse), c.says);
     }
     engine::LogCapture logs;
     parseIntArray("lottery_level_config", "[10,15,-3]");
